@@ -473,22 +473,22 @@ Catalogue::Catalogue() {
          "Eighth Note full swing", "Eighth Note triplets", "Sixteenth Note",
          "Sixteenth Note half swing", "Sixteenth Note full swing", "Sixteenth Note triplets",
          "Thirty-second Notes", "Thirty-second Notes triplets", "Sixty-Fourth Notes triplets"});
-    const ListPtr triggerLong = makeList(
-        {"All - The envelopes will be triggered by either the sequencer or MIDI notes",
-         "Seq - The envelopes will be triggered by the sequencer only.",
-         "MIDI - The envelopes will be triggered by MIDI notes only.",
-         "MIDI Reset- Midi Notes with sequencer reset on Note On",
-         "Combo - Envelopes will only be triggered with both a MIDI note and the sequencer is "
-         "running",
-         "Combo Reset - same, with sequencer reset on Note On",
-         "External Input gates the envelopes",
-         "External Input gates the envelopes and resets the sequencer",
-         "External Input gates the sequencer",
-         "External Input gates the sequencer and resets the sequencer",
-         "Midi note plays sequence once",
-         "Midi note plays sequence once, resetting on mulitple notes",
-         "External Trigger - the sequence plays once on an external signal",
-         "MIDI trigger - the sequence plays once when a MIDI note is received"});
+    const char* const kComboTriggerText = "Combo - Envelopes will only be triggered with both a "
+                                          "MIDI note and the sequencer is running";
+    const ListPtr triggerLong =
+        makeList({"All - The envelopes will be triggered by either the sequencer or MIDI notes",
+                  "Seq - The envelopes will be triggered by the sequencer only.",
+                  "MIDI - The envelopes will be triggered by MIDI notes only.",
+                  "MIDI Reset- Midi Notes with sequencer reset on Note On", kComboTriggerText,
+                  "Combo Reset - same, with sequencer reset on Note On",
+                  "External Input gates the envelopes",
+                  "External Input gates the envelopes and resets the sequencer",
+                  "External Input gates the sequencer",
+                  "External Input gates the sequencer and resets the sequencer",
+                  "Midi note plays sequence once",
+                  "Midi note plays sequence once, resetting on mulitple notes",
+                  "External Trigger - the sequence plays once on an external signal",
+                  "MIDI trigger - the sequence plays once when a MIDI note is received"});
     const ListPtr triggerShort = makeList(
         {"SEQ/MIDI", "SEQUENCER", "MIDI", "MIDI RST", "MIDI GATE", "MIDI G/R", "EXT IN",
          "EXT IN RST", "EXT IN G/R", "MIDI SEQ 1", "MIDI SEQ 1R", "EXT IN SQ S", "MIDI SQ SP"});
