@@ -1,0 +1,80 @@
+#pragma once
+
+// Where a key goes. Every window sees its keys before its controls: a key without Shift, Ctrl
+// or Alt plays notes through the computer-keyboard player; a key with Ctrl or Alt goes to the
+// shortcut handler of the window's kind. Key codes are the virtual-key codes the player's
+// table is written in (letters as upper-case ASCII, F1 = 112, numeric-pad * = 106, ...).
+
+#include <array>
+#include <functional>
+
+namespace veltrix {
+
+enum class WindowKind {
+    Other = 0,        // no shortcuts of its own
+    Main = 1,         // the main window, its piano sliders and library buttons
+    ProgramBank = 2,  // the Program bank window and its grid
+    PhantomBanks = 3, // the phantom banks window
+    WaveEditor = 4,   // the Wave Shape editor
+    Snapshots = 5,    // the snapshots window
+    Library = 6,      // the Program library window, the only one that takes Shift alone
+};
+inline constexpr int kWindowKindCount = 7;
+
+struct KeyModifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+
+    [[nodiscard]] bool none() const { return !shift && !ctrl && !alt; }
+};
+
+enum class KeyDestination { Player, Shortcuts, Ignored };
+
+[[nodiscard]] KeyDestination keyDestination(WindowKind kind, KeyModifiers modifiers);
+
+// The main window's own shortcuts, by the key's character in lower case.
+enum class MainShortcut {
+    None,
+    CopyProgram,
+    PasteProgram,
+    InitializeProgram,
+    LoadAll,
+    SaveAll,
+    PhantomBanks,
+    PatchView,
+    ReceiveAll,
+    TransmitAll,
+    CcJoystick,
+    Librarian,
+};
+
+[[nodiscard]] MainShortcut mainShortcut(int keyCode);
+
+// Hands keys to the player and to the shortcut handlers that the windows register. A handler
+// or player that is not set is a window that does not take keys yet: the key is not used.
+class KeyRouter {
+public:
+    // Returns true when the key was used, so the control under it does not act on it.
+    using PlayerKey = std::function<bool(int keyCode)>;
+    using ShortcutHandler = std::function<bool(int keyCode, KeyModifiers modifiers)>;
+
+    void setPlayer(PlayerKey pressed, PlayerKey released) {
+        m_playerPressed = std::move(pressed);
+        m_playerReleased = std::move(released);
+    }
+    void setShortcutHandler(WindowKind kind, ShortcutHandler handler);
+    [[nodiscard]] bool hasShortcutHandler(WindowKind kind) const;
+
+    bool keyPressed(WindowKind kind, KeyModifiers modifiers, int keyCode) const;
+    // Releases without Ctrl or Alt reach the player, so a note ends even when Shift was
+    // pressed while it sounded.
+    bool keyReleased(KeyModifiers modifiers, int keyCode) const;
+
+private:
+    PlayerKey m_playerPressed;
+    PlayerKey m_playerReleased;
+    std::array<ShortcutHandler, kWindowKindCount> m_shortcuts;
+};
+
+} // namespace veltrix

@@ -1,0 +1,96 @@
+#include "app/keyboard_routing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace veltrix {
+namespace {
+
+constexpr KeyModifiers kNone{};
+constexpr KeyModifiers kShift{true, false, false};
+constexpr KeyModifiers kCtrl{false, true, false};
+constexpr KeyModifiers kAlt{false, false, true};
+constexpr KeyModifiers kCtrlShift{true, true, false};
+
+TEST(KeyRouting, DestinationByWindowKindAndModifiers) {
+    using D = KeyDestination;
+    using K = WindowKind;
+    struct Case {
+        K kind;
+        KeyModifiers mods;
+        D expected;
+    };
+    const Case cases[] = {
+        {K::Other, kNone, D::Player},           {K::Other, kCtrl, D::Ignored},
+        {K::Other, kShift, D::Ignored},         {K::Main, kNone, D::Player},
+        {K::Main, kCtrl, D::Shortcuts},         {K::Main, kAlt, D::Shortcuts},
+        {K::Main, kShift, D::Ignored},          {K::Main, kCtrlShift, D::Shortcuts},
+        {K::ProgramBank, kShift, D::Ignored},   {K::ProgramBank, kAlt, D::Shortcuts},
+        {K::PhantomBanks, kCtrl, D::Shortcuts}, {K::WaveEditor, kShift, D::Ignored},
+        {K::Snapshots, kCtrl, D::Shortcuts},    {K::Library, kShift, D::Shortcuts},
+        {K::Library, kNone, D::Player},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(keyDestination(c.kind, c.mods), c.expected)
+            << "kind " << static_cast<int>(c.kind) << " shift " << c.mods.shift << " ctrl "
+            << c.mods.ctrl << " alt " << c.mods.alt;
+    }
+}
+
+TEST(KeyRouting, MainShortcutsTakeTheKeyInLowerCase) {
+    using S = MainShortcut;
+    const std::pair<char, S> cases[] = {
+        {'C', S::CopyProgram}, {'V', S::PasteProgram}, {'I', S::InitializeProgram},
+        {'O', S::LoadAll},     {'S', S::SaveAll},      {'M', S::PhantomBanks},
+        {'P', S::PatchView},   {'R', S::ReceiveAll},   {'T', S::TransmitAll},
+        {'J', S::CcJoystick},  {'Y', S::Librarian},    {'A', S::None},
+        {'F', S::None},        {'1', S::None},
+    };
+    for (const auto& [key, expected] : cases) {
+        EXPECT_EQ(mainShortcut(key), expected) << key;
+    }
+    EXPECT_EQ(mainShortcut(112), S::None) << "F1 is not p";
+    EXPECT_EQ(mainShortcut(99), S::None) << "numeric-pad 3 is not c";
+    EXPECT_EQ(mainShortcut(-1), S::None);
+    EXPECT_EQ(mainShortcut(0x10043), S::None) << "a code beyond a byte is no character";
+}
+
+TEST(KeyRouting, RouterHandsKeysToThePlayerOrTheWindowsHandler) {
+    std::vector<std::string> log;
+    KeyRouter router;
+    EXPECT_FALSE(router.keyPressed(WindowKind::Main, kNone, 'X')) << "no player yet";
+
+    router.setPlayer(
+        [&](int key) {
+            log.push_back("down " + std::to_string(key));
+            return key == 'X';
+        },
+        [&](int key) {
+            log.push_back("up " + std::to_string(key));
+            return true;
+        });
+    router.setShortcutHandler(WindowKind::ProgramBank, [&](int key, KeyModifiers m) {
+        log.push_back("bank " + std::to_string(key) + (m.alt ? " alt" : " ctrl"));
+        return true;
+    });
+
+    EXPECT_TRUE(router.keyPressed(WindowKind::ProgramBank, kNone, 'X'));
+    EXPECT_FALSE(router.keyPressed(WindowKind::Other, kNone, 'A')) << "the player did not use A";
+    EXPECT_TRUE(router.keyPressed(WindowKind::ProgramBank, kCtrl, 'V'));
+    EXPECT_TRUE(router.keyPressed(WindowKind::ProgramBank, kAlt, 'C'));
+    EXPECT_FALSE(router.keyPressed(WindowKind::ProgramBank, kShift, 'V'));
+    EXPECT_FALSE(router.keyPressed(WindowKind::Snapshots, kCtrl, 'V')) << "no handler yet";
+    EXPECT_TRUE(router.keyReleased(kShift, 'X'));
+    EXPECT_FALSE(router.keyReleased(kCtrl, 'X'));
+
+    const std::vector<std::string> expected = {"down 88", "down 65", "bank 86 ctrl", "bank 67 alt",
+                                               "up 88"};
+    EXPECT_EQ(log, expected);
+    EXPECT_TRUE(router.hasShortcutHandler(WindowKind::ProgramBank));
+    EXPECT_FALSE(router.hasShortcutHandler(WindowKind::Snapshots));
+}
+
+} // namespace
+} // namespace veltrix
