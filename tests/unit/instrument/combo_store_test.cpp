@@ -57,7 +57,7 @@ TEST(ComboStore, SettingRefreshesByKind) {
 TEST(ComboStore, TransposeOfPartThreeCarriesFortyOne) {
     Editor e;
     e.stores.combo.applyComboValue(2, combo::kTranspose, 36);
-    EXPECT_EQ(e.port.sent, std::vector<Bytes>{Bytes{0xF0, 1, 0x20, 1, 0x2A, 41, 4, 2, 0xF7}});
+    EXPECT_EQ(e.port.sent, (std::vector<Bytes>{Bytes{0xF0, 1, 0x20, 1, 0x2A, 41, 4, 2, 0xF7}}));
 }
 
 TEST(ComboStore, SelectedSettingMovesTheSliderOnlyForReceivedValues) {
@@ -123,7 +123,7 @@ TEST(ComboStore, UserModeSwitchSendsPartThenMode) {
               (std::vector<Bytes>{msg::selectComboPart(0), Bytes{0xF0, 1, 0x20, 1, 0x30, 0xF7}}));
     e.port.sent.clear();
     e.stores.combo.switchMode(1);
-    EXPECT_EQ(e.port.sent, std::vector<Bytes>{Bytes{0xF0, 1, 0x20, 1, 0x31, 0xF7}});
+    EXPECT_EQ(e.port.sent, (std::vector<Bytes>{Bytes{0xF0, 1, 0x20, 1, 0x31, 0xF7}}));
     EXPECT_EQ(e.log.with("main.mode"), (std::vector<std::string>{"main.mode 0", "main.mode 1"}));
 }
 
