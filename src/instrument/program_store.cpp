@@ -179,7 +179,8 @@ void ProgramStore::sendLinked(int linkOffset, const Bytes& change, int cell, int
     // The instrument addresses one part at a time: every linked part gets its own
     // part selection followed by the change, in part order.
     for (int i = 0; i < kPartCount; ++i) {
-        if (!m_partLinks[static_cast<std::size_t>(linkOffset + i)] && i != st.currentPart) {
+        const int flag = linkOffset + i;
+        if (!m_partLinks[static_cast<std::size_t>(flag)] && i != st.currentPart) {
             continue;
         }
         m_ctx.outgoing.sendIfOnline(msg::selectComboPart(i));
@@ -249,7 +250,8 @@ void ProgramStore::receiveProgramDump(const Bytes& message) {
             applyParameter(part, p, byteOf(data, static_cast<std::size_t>(p)));
         }
         for (int s = 0; s < kStepCount; ++s) {
-            applyStep(part, s, byteOf(data, static_cast<std::size_t>(kFirstStepParameter + s)));
+            const int cell = kFirstStepParameter + s;
+            applyStep(part, s, byteOf(data, static_cast<std::size_t>(cell)));
         }
     }
     if (fromSlot) {
@@ -344,8 +346,9 @@ void ProgramStore::sendProgramToEditBuffer(const std::string& data, const std::s
         }
         for (int s = 0; s < kStepCount; ++s) {
             m_ctx.outgoing.sendIfOnline(select);
-            m_ctx.outgoing.sendIfOnline(msg::stepChange(
-                s, byteOf(data, static_cast<std::size_t>(kFirstStepParameter + s))));
+            const int cell = kFirstStepParameter + s;
+            m_ctx.outgoing.sendIfOnline(
+                msg::stepChange(s, byteOf(data, static_cast<std::size_t>(cell))));
         }
         if (main != nullptr) {
             main->setBusy(false);
