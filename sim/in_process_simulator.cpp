@@ -4,7 +4,8 @@ namespace veltrix {
 
 InProcessSimulator::InProcessSimulator(VirtualMidiBackend& backend, const std::string& name)
     : m_backend(backend), m_device(backend.addDevice(name)) {
-    m_backend.setReceiver(m_device, [this](const Bytes& message) { m_instrument.receive(message); });
+    m_backend.setReceiver(m_device,
+                          [this](const Bytes& message) { m_instrument.receive(message); });
     m_instrument.setSender(
         [this](const Bytes& message) { m_backend.sendFromDevice(m_device, message); });
 }

@@ -174,10 +174,10 @@ void SimulatedInstrument::applyMainSetting(int index, int value) {
 }
 
 void SimulatedInstrument::answerDeviceInquiry() {
-    const std::uint8_t model = m_modelByteOverride >= 0
-                                   ? static_cast<std::uint8_t>(m_modelByteOverride)
-                                   : (m_model == InstrumentModel::PolyVeltrix ? kPolyModelByte
-                                                                              : kVeltrixModelByte);
+    const std::uint8_t model =
+        m_modelByteOverride >= 0
+            ? static_cast<std::uint8_t>(m_modelByteOverride)
+            : (m_model == InstrumentModel::PolyVeltrix ? kPolyModelByte : kVeltrixModelByte);
     send({kSysExStart, kUniversalNonRealTime, kOwnDeviceNumber, kInquirySubId, kInquiryReply,
           kManufacturer, model, 0, 0, 0, m_version[0], m_version[1], m_version[2], m_version[3],
           kSysExEnd});

@@ -9,9 +9,8 @@ namespace {
 constexpr int kOutOfTable = 8;
 constexpr std::array<int, kClockDivideCount> kClocksPerStep = {48, 24, 12, 12, 12, 8, 6,
                                                                6,  6,  4,  3,  2,  1};
-constexpr std::array<int, kClockDivideCount> kClocksBeforeWrap = {768, 768, 768, 768, 768,
-                                                                  192, 96,  96,  96,  96,
-                                                                  96,  96,  48};
+constexpr std::array<int, kClockDivideCount> kClocksBeforeWrap = {768, 768, 768, 768, 768, 192, 96,
+                                                                  96,  96,  96,  96,  96,  48};
 
 bool inTable(int divide) {
     return divide >= 0 && divide < kClockDivideCount;

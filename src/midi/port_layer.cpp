@@ -86,7 +86,8 @@ void PortLayer::openInput(Connection which, int index) {
     };
     auto onError = [self, post, which, generation](const std::string& text) {
         post([self, which, generation, text]() {
-            if (auto layer = self.lock(); layer && (*layer)->input(which).generation == generation) {
+            if (auto layer = self.lock();
+                layer && (*layer)->input(which).generation == generation) {
                 (*layer)->report(which, text);
             }
         });
@@ -123,9 +124,10 @@ void PortLayer::openPorts() {
     const int device = m_settings.outputIndex <= 0 ? 0 : m_settings.outputIndex - 1;
     std::weak_ptr<PortLayer*> self = m_self;
     Post post = m_post;
-    m_output = m_backend.openOutput(device, [self, post](const std::string& text) {
-        post([self, text]() {
-            if (auto layer = self.lock()) {
+    const unsigned generation = ++m_outputGeneration;
+    m_output = m_backend.openOutput(device, [self, post, generation](const std::string& text) {
+        post([self, generation, text]() {
+            if (auto layer = self.lock(); layer && (*layer)->m_outputGeneration == generation) {
                 (*layer)->report(Connection::InstrumentOutput, text);
             }
         });
@@ -140,6 +142,7 @@ void PortLayer::closePorts() {
     closeInput(m_instrument);
     closeInput(m_keyboard);
     m_outgoing.setOutput(nullptr);
+    ++m_outputGeneration;
     if (m_output) {
         m_output->close();
         m_output.reset();
@@ -219,10 +222,10 @@ void PortLayer::handleInstrumentMessage(const Bytes& message) {
 
 void PortLayer::clockTick() {
     const int part = m_data.state.currentPart;
-    const int divide = (part >= 0 && part < kPartCount)
-                           ? m_data.editBuffers[static_cast<std::size_t>(part)]
-                                               [kClockDivideParameter]
-                           : 0;
+    const int divide =
+        (part >= 0 && part < kPartCount)
+            ? m_data.editBuffers[static_cast<std::size_t>(part)][kClockDivideParameter]
+            : 0;
     const int step = m_clock.clock(divide, m_data.state.sequenceLength);
     if (m_callbacks.stepPointerMoved) {
         m_callbacks.stepPointerMoved(step);

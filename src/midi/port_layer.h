@@ -139,6 +139,7 @@ private:
     Input m_instrument;
     Input m_keyboard;
     std::unique_ptr<MidiOutputPort> m_output;
+    unsigned m_outputGeneration = 0;
     bool m_delivering = true;
     ClockFollower m_clock;
     bool m_running = false;

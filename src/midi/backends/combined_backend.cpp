@@ -34,9 +34,9 @@ std::vector<MidiDeviceInfo> CombinedMidiBackend::outputDevices() {
     return all;
 }
 
-std::unique_ptr<MidiInputPort> CombinedMidiBackend::openInput(int device,
-                                                              MidiInputPort::MessageCallback onMessage,
-                                                              MidiInputPort::ErrorCallback onError) {
+std::unique_ptr<MidiInputPort>
+CombinedMidiBackend::openInput(int device, MidiInputPort::MessageCallback onMessage,
+                               MidiInputPort::ErrorCallback onError) {
     if (device < 0) {
         return nullptr;
     }
@@ -52,8 +52,8 @@ std::unique_ptr<MidiInputPort> CombinedMidiBackend::openInput(int device,
     return m_second->openInput(device - m_firstInputs, std::move(onMessage), std::move(onError));
 }
 
-std::unique_ptr<MidiOutputPort> CombinedMidiBackend::openOutput(int device,
-                                                                MidiInputPort::ErrorCallback onError) {
+std::unique_ptr<MidiOutputPort>
+CombinedMidiBackend::openOutput(int device, MidiInputPort::ErrorCallback onError) {
     if (device < 0) {
         return nullptr;
     }

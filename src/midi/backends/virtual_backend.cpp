@@ -83,7 +83,8 @@ private:
     std::shared_ptr<OutputEndpoint> m_endpoint;
 };
 
-template <typename T> std::vector<std::shared_ptr<T>> liveEndpoints(std::vector<std::weak_ptr<T>>& v) {
+template <typename T>
+std::vector<std::shared_ptr<T>> liveEndpoints(std::vector<std::weak_ptr<T>>& v) {
     std::vector<std::shared_ptr<T>> live;
     std::erase_if(v, [](const std::weak_ptr<T>& w) {
         auto p = w.lock();
@@ -173,9 +174,9 @@ std::vector<MidiDeviceInfo> VirtualMidiBackend::outputDevices() {
     return inputDevices();
 }
 
-std::unique_ptr<MidiInputPort> VirtualMidiBackend::openInput(int device,
-                                                             MidiInputPort::MessageCallback onMessage,
-                                                             MidiInputPort::ErrorCallback onError) {
+std::unique_ptr<MidiInputPort>
+VirtualMidiBackend::openInput(int device, MidiInputPort::MessageCallback onMessage,
+                              MidiInputPort::ErrorCallback onError) {
     auto* d = m_shared->find(device);
     if (d == nullptr || d->unavailable) {
         return nullptr;
@@ -187,8 +188,8 @@ std::unique_ptr<MidiInputPort> VirtualMidiBackend::openInput(int device,
     return std::make_unique<VirtualInputPort>(endpoint);
 }
 
-std::unique_ptr<MidiOutputPort> VirtualMidiBackend::openOutput(int device,
-                                                               MidiInputPort::ErrorCallback onError) {
+std::unique_ptr<MidiOutputPort>
+VirtualMidiBackend::openOutput(int device, MidiInputPort::ErrorCallback onError) {
     auto* d = m_shared->find(device);
     if (d == nullptr || d->unavailable) {
         return nullptr;
