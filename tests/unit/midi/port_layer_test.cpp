@@ -1,6 +1,7 @@
 #include "midi/port_layer.h"
 
 #include <deque>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "instrument/messages.h"
