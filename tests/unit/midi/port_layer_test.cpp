@@ -1,8 +1,8 @@
 #include "midi/port_layer.h"
 
 #include <deque>
-#include <utility>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "instrument/messages.h"
 #include "midi/backends/virtual_backend.h"
