@@ -7,12 +7,30 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "instrument/bytes.h"
 #include "instrument/instrument_data.h"
+
+namespace veltrix {
+
+// Short failure output for records: a hash-like summary instead of hundreds of bytes.
+inline std::string describe(const std::string& s) {
+    std::size_t h = std::hash<std::string>{}(s);
+    return std::to_string(s.size()) + " bytes #" + std::to_string(h % 100000);
+}
+inline void PrintTo(const ProgramRecord& r, std::ostream* os) {
+    *os << "{data " << describe(r.data) << ", name '" << r.name << "'}";
+}
+inline void PrintTo(const ComboRecord& r, std::ostream* os) {
+    *os << "{data " << describe(r.data) << ", name '" << r.name << "'}";
+}
+
+} // namespace veltrix
 
 namespace veltrix::test {
 
@@ -71,10 +89,18 @@ public:
         return s;
     }
     Bytes bytes(std::size_t n) { return toBytes(text(n)); }
+    // Names as a keyboard types them; SysEx cannot carry bytes above 127.
+    std::string name() {
+        std::string s(kNameLength, ' ');
+        for (auto& c : s) {
+            c = static_cast<char>(' ' + m_rng() % 95);
+        }
+        return s;
+    }
     ProgramRecord program() {
         ProgramRecord r;
         r.data = text(kProgramDataSize);
-        r.name = text(kNameLength);
+        r.name = name();
         return r;
     }
     ComboRecord combo() {
@@ -95,6 +121,7 @@ inline void fillRandom(InstrumentData& data, unsigned seed) {
     for (auto& bank : data.programBanks) {
         for (auto& r : bank) {
             r = rnd.program();
+            r.name = rnd.text(kNameLength); // the all-data file keeps any byte
         }
     }
     for (int k = 0; k < kWaveCount; ++k) {
