@@ -40,5 +40,7 @@ bool endsWithNoCase(std::string_view text, std::string_view ending);
 // Names are one byte per character: a UTF-8 file name becomes Latin-1, characters outside
 // Latin-1 become '?'.
 std::string latin1FromUtf8(std::string_view text);
+// A name becomes a file name: one byte per character to UTF-8.
+std::string latin1ToUtf8(std::string_view text);
 
 } // namespace veltrix

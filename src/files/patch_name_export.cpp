@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/app_info.h"
+
 namespace veltrix {
 
 namespace {
@@ -14,6 +16,7 @@ constexpr int kCubaseSlotsPerGroup = 25;
 
 class TextBuilder {
 public:
+    TextBuilder& operator<<(const char* s) { return *this << std::string_view(s); }
     TextBuilder& operator<<(std::string_view s) {
         m_text += s;
         return *this;
@@ -59,9 +62,9 @@ std::string cubasePatchNameScript(const ProgramBanks& banks) {
     t.line("[cubase parse file]");
     t.line("[parser version 0001]");
     t.line();
-    t << "[creators first name]Wyndhollow " << kApplicationTitle;
+    t << "[creators first name]Wyndhollow " << appinfo::kProductName;
     t.endLine();
-    t << "[creators last name]" << kAuthorWebAddress;
+    t << "[creators last name]" << appinfo::kHomePage;
     t.endLine();
     t.line("[device manufacturer]Ombrel Instruments");
     t.line("[device name]Ombrel Veltrix");

@@ -11,8 +11,6 @@
 
 namespace veltrix {
 
-inline constexpr std::string_view kApplicationTitle = "Veltrix SoundEditor";
-inline constexpr std::string_view kAuthorWebAddress = "www.veltrix-soundeditor.org";
 inline constexpr std::size_t kPatchTextDisplayLimit = 32000;
 inline constexpr std::string_view kPatchTextCutMarker = "--------------Cut--------------";
 

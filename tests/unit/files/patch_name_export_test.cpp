@@ -42,7 +42,7 @@ TEST(CubaseScript, GoldenLines) {
         "[parser version 0001]",
         "",
         "[creators first name]Wyndhollow Veltrix SoundEditor",
-        "[creators last name]www.veltrix-soundeditor.org",
+        "[creators last name]https://veltrix-soundeditor.example/",
         "[device manufacturer]Ombrel Instruments",
         "[device name]Ombrel Veltrix",
         "[script name]Ombrel Veltrix",
