@@ -10,7 +10,6 @@
 #ifdef _WIN32
 #include <io.h>
 #else
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -39,17 +38,6 @@ bool syncFile(std::FILE* f) {
     return _commit(_fileno(f)) == 0;
 #else
     return ::fsync(::fileno(f)) == 0;
-#endif
-}
-
-// Makes the rename itself durable; a folder that cannot be synced is not worth failing a save.
-void syncFolder([[maybe_unused]] const std::filesystem::path& folder) {
-#ifndef _WIN32
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 #endif
 }
 
@@ -128,8 +116,9 @@ bool AtomicFile::commit() {
         discard();
         return false;
     }
+    // The folder is not synced: after a power loss the rename may be undone, which leaves the
+    // previous file, whole, and that is all this promises.
     m_temp.clear();
-    syncFolder(m_target.parent_path());
     return true;
 }
 
