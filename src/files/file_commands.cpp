@@ -27,21 +27,22 @@ std::string proposedFileName(const std::string& name) {
 } // namespace
 
 std::optional<std::filesystem::path>
-FileCommands::chooseUntil(const FileDialogSpec& spec,
+FileCommands::chooseUntil(const FileDialogRequest& request,
                           const std::function<bool(const std::filesystem::path&)>& accept) {
     if (!m_hooks.chooseFile) {
         return std::nullopt;
     }
     while (true) {
-        auto chosen = m_hooks.chooseFile(spec);
+        auto chosen = m_hooks.chooseFile(request);
         if (!chosen || !accept || accept(*chosen)) {
             return chosen;
         }
     }
 }
 
-std::optional<std::filesystem::path> FileCommands::chooseSavePath(const FileDialogSpec& spec) {
-    auto chosen = chooseUntil(spec, {});
+std::optional<std::filesystem::path>
+FileCommands::chooseSavePath(const FileDialogRequest& request) {
+    auto chosen = chooseUntil(request, {});
     if (!chosen || pathToUtf8(*chosen).size() < kMinimumSaveNameLength) {
         return std::nullopt;
     }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "files/file_dialog_spec.h"
+#include "files/file_dialog_request.h"
 #include "files/library_files.h"
 #include "files/template_files.h"
 #include "instrument/instrument_data.h"
@@ -118,9 +118,9 @@ public:
 private:
     // The dialog, again and again until the user cancels or picks a file that accept() takes.
     std::optional<std::filesystem::path>
-    chooseUntil(const FileDialogSpec& spec,
+    chooseUntil(const FileDialogRequest& request,
                 const std::function<bool(const std::filesystem::path&)>& accept);
-    std::optional<std::filesystem::path> chooseSavePath(const FileDialogSpec& spec);
+    std::optional<std::filesystem::path> chooseSavePath(const FileDialogRequest& request);
     void message(std::string_view text);
     void libraryReplaced(std::vector<ProgramRecord> records);
     void appendToLibrary(std::vector<ProgramRecord> records, int category);

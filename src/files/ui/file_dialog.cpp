@@ -35,21 +35,22 @@ private:
 FileDialogFrame::FileDialogFrame(QWidget* parent)
     : m_parent(parent), m_lastFolder(pathFromQString(QDir::currentPath())) {}
 
-std::optional<std::filesystem::path> FileDialogFrame::run(const FileDialogSpec& spec) {
+std::optional<std::filesystem::path> FileDialogFrame::run(const FileDialogRequest& request) {
     InputPause pause(m_suspend);
 
-    const bool save = spec.mode == FileDialogSpec::Mode::Save;
-    QFileDialog dialog(m_parent, QString::fromStdString(spec.title), qStringFromPath(m_lastFolder),
-                       QString::fromStdString(qtFilterText(spec.filter)));
+    const bool save = request.mode == FileDialogRequest::Mode::Save;
+    QFileDialog dialog(m_parent, QString::fromStdString(request.title),
+                       qStringFromPath(m_lastFolder),
+                       QString::fromStdString(qtFilterText(request.filter)));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QString::fromStdString(spec.defaultExtension));
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     if (!m_native) {
         dialog.setOption(QFileDialog::DontUseNativeDialog);
     }
-    if (!spec.proposedName.empty()) {
+    if (!request.proposedName.empty()) {
         // A proposed full path also chooses the folder; a bare name stays in the last folder.
-        const QString proposed = QString::fromStdString(spec.proposedName);
+        const QString proposed = QString::fromStdString(request.proposedName);
         const QFileInfo info(proposed);
         if (info.isAbsolute()) {
             dialog.setDirectory(info.absolutePath());
@@ -65,7 +66,7 @@ std::optional<std::filesystem::path> FileDialogFrame::run(const FileDialogSpec& 
 }
 
 FileChooser FileDialogFrame::chooser() {
-    return [this](const FileDialogSpec& spec) { return run(spec); };
+    return [this](const FileDialogRequest& request) { return run(request); };
 }
 
 } // namespace veltrix

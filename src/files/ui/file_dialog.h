@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "files/file_dialog_spec.h"
+#include "files/file_dialog_request.h"
 
 class QWidget;
 
@@ -30,7 +30,7 @@ public:
     void setLastFolder(const std::filesystem::path& folder) { m_lastFolder = folder; }
 
     // Nothing when the user cancels.
-    std::optional<std::filesystem::path> run(const FileDialogSpec& spec);
+    std::optional<std::filesystem::path> run(const FileDialogRequest& request);
     // This frame as the file commands' chooser.
     FileChooser chooser();
 

@@ -24,8 +24,9 @@ protected:
 
     FileCommandHooks hooks() {
         FileCommandHooks h;
-        h.chooseFile = [this](const FileDialogSpec& spec) -> std::optional<std::filesystem::path> {
-            dialogs.push_back(spec);
+        h.chooseFile =
+            [this](const FileDialogRequest& request) -> std::optional<std::filesystem::path> {
+            dialogs.push_back(request);
             if (answers.empty()) {
                 return std::nullopt;
             }
@@ -63,7 +64,7 @@ protected:
     InstrumentData data;
     CategoryNames categories;
     std::deque<std::optional<std::filesystem::path>> answers;
-    std::vector<FileDialogSpec> dialogs;
+    std::vector<FileDialogRequest> dialogs;
     std::vector<std::string> messages, notices, recentAllData, recentLibrary;
     std::string statusA;
     std::vector<std::pair<std::string, std::string>> sentPrograms, sentCombos;
@@ -85,8 +86,8 @@ TEST_F(FileCommandsTest, SaveAllDataRefusesShortNamesAndWritesTheFile) {
     EXPECT_TRUE(commands.saveAllData());
     EXPECT_EQ(readBytes(file("all.qvl")), buildAllDataFile(data));
     EXPECT_EQ(recentAllData, std::vector<std::string>{pathToUtf8(file("all.qvl"))});
-    EXPECT_EQ(dialogs.back(), (FileDialogSpec{FileDialogSpec::Mode::Save, "Save Veltrix Data",
-                                              "Veltrix (*.qvl)|*.qvl|", "qvl", ""}));
+    EXPECT_EQ(dialogs.back(), (FileDialogRequest{FileDialogRequest::Mode::Save, "Save Veltrix Data",
+                                                 "Veltrix (*.qvl)|*.qvl|", "qvl", ""}));
 }
 
 TEST_F(FileCommandsTest, LoadAllDataAsksAgainUntilTheSizeFits) {

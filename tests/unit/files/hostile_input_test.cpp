@@ -82,7 +82,7 @@ TEST(HostileInput, HugeFileIsRefusedBySizeWithoutBeingRead) {
     CategoryNames categories;
     FileCommandHooks hooks;
     int dialogs = 0;
-    hooks.chooseFile = [&](const FileDialogSpec&) -> std::optional<std::filesystem::path> {
+    hooks.chooseFile = [&](const FileDialogRequest&) -> std::optional<std::filesystem::path> {
         return ++dialogs % 2 == 1 ? std::optional(huge) : std::nullopt;
     };
     FileCommands commands(data, categories, hooks);

@@ -16,7 +16,7 @@ struct Wired {
     Wired() : commands(e.data, categories, FileCommandHooks{}) {
         connectStores(commands.hooks(), e.stores, e.ctx);
         commands.hooks().chooseFile =
-            [this](const FileDialogSpec&) -> std::optional<std::filesystem::path> {
+            [this](const FileDialogRequest&) -> std::optional<std::filesystem::path> {
             auto next = answer;
             answer.reset();
             return next;

@@ -1,11 +1,11 @@
-#include "files/file_dialog_spec.h"
+#include "files/file_dialog_request.h"
 
 #include <gtest/gtest.h>
 
 namespace veltrix {
 namespace {
 
-TEST(FileDialogSpec, FiltersInQtForm) {
+TEST(FileDialogRequest, FiltersInQtForm) {
     struct Case {
         const char* filter;
         const char* qt;
