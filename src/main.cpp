@@ -1,12 +1,48 @@
+// The editor's entry point: the MIDI devices (the built-in simulated instrument first, then the
+// system's), the data folder, and the application harness that does everything else.
 #include <QApplication>
 
-#include "app/ui/main_window.h"
+#include "app/app_info.h"
+#include "app/ui/app_harness.h"
+#include "files/ui/app_folders.h"
+#include "midi/backends/combined_backend.h"
+#include "midi/backends/virtual_backend.h"
+#include "sim/in_process_simulator.h"
+
+#if defined(VELTRIX_HAVE_RTMIDI)
+#include "midi/backends/rtmidi_backend.h"
+#endif
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Veltrix SoundEditor"));
+    QApplication::setApplicationName(QString::fromLatin1(veltrix::appinfo::kProductName));
     QApplication::setOrganizationName(QStringLiteral("Veltrix"));
-    veltrix::MainWindow window;
-    window.show();
+    // The program ends when the close request has run, not when some window happens to be
+    // the last one closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    veltrix::VirtualMidiBackend builtIn;
+    veltrix::InProcessSimulator simulator(builtIn);
+#if defined(VELTRIX_HAVE_RTMIDI)
+    veltrix::RtMidiBackend system;
+    veltrix::CombinedMidiBackend backend(&builtIn, &system);
+#else
+    veltrix::CombinedMidiBackend backend(&builtIn, nullptr);
+#endif
+
+    veltrix::AppHarness::Options options;
+    options.catchTerminationSignals = true;
+    const std::filesystem::path program = veltrix::programFolder();
+    options.readOnlyFolders = {program, program.parent_path() / "share" / "veltrix-editor"};
+
+    veltrix::AppHarness harness(veltrix::dataFolder(), backend, options);
+    QObject::connect(&harness, &veltrix::AppHarness::finished, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    harness.start();
+    // Start-up may have shown a message, and a termination request may have come while it
+    // waited for its OK: then everything is saved and there is nothing left to run.
+    if (harness.closed()) {
+        return 0;
+    }
     return QApplication::exec();
 }

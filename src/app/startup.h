@@ -24,7 +24,6 @@ inline constexpr int kSplashTickMs = 40;
 // What start-up sets and the rest of the run reads.
 struct ShellValues {
     int keyboardBaseNote = kKeyboardBaseNote;
-    std::string lastFolder;
     std::string lineBreak = kLineBreak;
     bool mainWindowLoaded = false;
 };

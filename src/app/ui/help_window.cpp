@@ -9,6 +9,11 @@
 #include "app/startup.h"
 #include "app/ui/message_dialogs.h"
 
+// The pages are compiled into a static library; nothing else would pull them into the program.
+static void initialiseHelpPages() {
+    Q_INIT_RESOURCE(help);
+}
+
 namespace veltrix {
 
 namespace {
@@ -24,6 +29,7 @@ const QRegularExpression& topicPattern() {
 } // namespace
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    initialiseHelpPages();
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("Veltrix SoundEditor Help"));
     resize(kWidth, kHeight);

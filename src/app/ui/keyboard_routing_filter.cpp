@@ -1,11 +1,14 @@
 #include "app/ui/keyboard_routing_filter.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QVariant>
@@ -83,6 +86,19 @@ KeyModifiers modifiersOf(const QKeyEvent& e) {
 bool isFirstReceiver(const QWidget* w) {
     const QWidget* focus = QApplication::focusWidget();
     return focus != nullptr ? w == focus : w->isWindow();
+}
+
+// Alt and a letter that is the access key of a menu the user can see.
+bool opensVisibleMenu(const QWidget* widget, const QKeyEvent& key) {
+    const auto* main = qobject_cast<const QMainWindow*>(widget->window());
+    if (main == nullptr || main->menuBar() == nullptr) {
+        return false;
+    }
+    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key.key())));
+    const auto actions = main->menuBar()->actions();
+    return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction* a) {
+        return a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == pressed;
+    });
 }
 
 } // namespace
@@ -192,17 +208,23 @@ bool KeyboardRoutingFilter::eventFilter(QObject* watched, QEvent* event) {
     const WindowKind kind = windowKindOf(widget);
 
     if (type == QEvent::ShortcutOverride) {
-        // A window with shortcuts of its own gets its Ctrl and Alt keys before the main
-        // window's menu does: accepting the override turns the shortcut into a key press.
+        // Accepting the override turns a shortcut into a key press for the router. A window
+        // with shortcuts of its own gets its Ctrl and Alt keys before the main window's menu
+        // does; in the main window a hidden menu's access key must not swallow an Alt key.
         if ((mods.ctrl || mods.alt) && kind != WindowKind::Main &&
             m_router.hasShortcutHandler(kind)) {
+            event->accept();
+        } else if (kind == WindowKind::Main && mods.alt && !mods.ctrl &&
+                   mainShortcut(virtualKeyCode(*key)) != MainShortcut::None &&
+                   !opensVisibleMenu(widget, *key)) {
             event->accept();
         }
         return false;
     }
 
     const int code = virtualKeyCode(*key);
-    if (code == 0) {
+    // Shift, Ctrl and Alt on their own play nothing and name no shortcut.
+    if (code == 0 || code == vk::kShift || code == vk::kControl || code == vk::kMenu) {
         return false;
     }
     if (!mods.ctrl && !mods.alt && takesText(widget)) {

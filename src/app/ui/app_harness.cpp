@@ -1,0 +1,383 @@
+#include "app/ui/app_harness.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QWidget>
+
+#include "app/pick_menus.h"
+#include "app/ui/display_text.h"
+#include "app/ui/help_window.h"
+#include "app/ui/keyboard_routing_filter.h"
+#include "app/ui/main_window.h"
+#include "app/ui/message_dialogs.h"
+#include "app/ui/pick_menu.h"
+#include "app/ui/splash_window.h"
+#include "app/ui/termination_signals.h"
+#include "files/all_data_file.h"
+#include "files/bank_files.h"
+#include "files/file_io.h"
+#include "files/store_hooks.h"
+#include "files/ui/app_folders.h"
+#include "files/ui/file_command_dialogs.h"
+#include "files/ui/file_dialog.h"
+#include "midi/ui/midi_setup_window.h"
+#include "midi/ui/sysex_monitor_window.h"
+#include "midi/ui/ui_thread_post.h"
+
+namespace veltrix {
+
+namespace {
+
+constexpr int kDefaultWindowTop = 0;
+constexpr int kDefaultWindowLeft = 0;
+constexpr int kDefaultWindowWidth = 11610; // twips
+constexpr int kDefaultWindowHeight = 8550;
+
+} // namespace
+
+AppHarness::AppHarness(std::filesystem::path dataFolder, MidiBackend& backend, Options options)
+    : m_folder(std::move(dataFolder)), m_options(std::move(options)),
+      m_ports(backend, m_data, m_outgoing, uiThreadPost(this)) {
+    m_dialogs = std::make_unique<FileDialogFrame>();
+    m_dialogs->setInputSuspender([this](bool suspended) {
+        if (suspended) {
+            m_ports.suspendInputs();
+        } else {
+            m_ports.resumeInputs();
+        }
+    });
+    m_files = std::make_unique<FileCommands>(m_data, m_settings.categoryNames, fileHooks());
+    m_splash = std::make_unique<SplashSequence>(
+        m_scheduler, m_options.splashTickMs,
+        SplashSequence::Steps{[this] { loadData(); }, [this] { createMainWindow(); },
+                              [this] { showMainWindow(); }});
+    m_keys.setShortcutHandler(WindowKind::Main, [this](int key, KeyModifiers mods) {
+        return m_main != nullptr && m_main->handleShortcut(key, mods);
+    });
+    m_keyFilter = std::make_unique<KeyboardRoutingFilter>(m_keys);
+    qApp->installEventFilter(m_keyFilter.get());
+    if (m_options.catchTerminationSignals) {
+        m_signals = std::make_unique<TerminationSignals>();
+        connect(m_signals.get(), &TerminationSignals::terminationRequested, this,
+                [this] { requestClose(); });
+    }
+    connectPorts();
+}
+
+AppHarness::~AppHarness() {
+    m_splash->stop();
+    qApp->removeEventFilter(m_keyFilter.get());
+    // The main window takes the windows shown inside it; the others were never parented.
+    delete m_main.data();
+    delete m_midiSetup.data();
+    delete m_monitorWindow.data();
+    delete m_help.data();
+    delete m_splashWindow.data();
+    m_ports.closePorts();
+    m_outgoing.setLog(nullptr);
+}
+
+// --- Start-up ---------------------------------------------------------------------------------
+
+void AppHarness::start() {
+    if (m_started) {
+        return;
+    }
+    m_started = true;
+    if (resetControllerMap) {
+        resetControllerMap();
+    }
+    // The clock tables are part of the port layer's clock follower, filled when it is built.
+    m_outgoing.setLog(&m_monitor);
+    m_monitorWindow = new SysExMonitorWindow(m_monitor);
+    m_monitorWindow->hide();
+    m_settings.playVelocity = kStartPlayVelocity;
+    m_values.keyboardBaseNote = kKeyboardBaseNote;
+    m_dialogs->setLastFolder(pathFromQString(QDir::currentPath()));
+    m_values.lineBreak = kLineBreak;
+    loadSettings(m_folder / kSettingsFileName, m_settings);
+    m_data.state.instrumentModel = InstrumentModel::PolyVeltrix;
+    m_catalogue.rebuildModelEntries(InstrumentModel::PolyVeltrix);
+    // Every message builder opens with the family's header; there is nothing to set.
+    createMidiSetupWindow();
+    if (m_closed) {
+        return; // closed while a message of the port selection waited for its OK
+    }
+    m_splashWindow = new SplashWindow();
+    m_pictures.load(m_settings.background, [this](const char* name) { return readOnlyFile(name); });
+    m_splashWindow->show();
+    m_splash->start();
+}
+
+void AppHarness::createMidiSetupWindow() {
+    MidiSetupWindow::Hooks hooks;
+    hooks.showMessage = [this](const QString& text) {
+        if (!m_closed) {
+            veltrix::showMessage(dialogParent(), text);
+        }
+    };
+    hooks.allNotesOff = [this] {
+        if (releaseHeldNotes) {
+            releaseHeldNotes();
+        }
+    };
+    hooks.saveSettings = [this] { writeSettings(); };
+    hooks.openHelp = [this](int topic) { showHelp(topic); };
+    m_midiSetup =
+        new MidiSetupWindow(m_ports, m_data.state, m_outgoing, m_scheduler, std::move(hooks));
+    PortSettings saved;
+    saved.inputIndex = m_settings.midiInPort;
+    saved.outputIndex = m_settings.midiOutPort;
+    saved.keyboardIndex = m_settings.keyboardInPort;
+    saved.keyboardActive = m_settings.keyboardInputActive != 0;
+    saved.clockSensing = m_settings.midiClockSensing != 0;
+    saved.polyThru = m_settings.midiThru != 0;
+    m_midiSetup->initialise(saved);
+}
+
+void AppHarness::connectPorts() {
+    PortLayer::Callbacks cb;
+    cb.sysExFromInstrument = [this](const Bytes& m) { m_dispatcher.dispatch(m); };
+    cb.queueShortMessage = [this](std::uint8_t s, std::uint8_t d1, std::uint8_t d2) {
+        m_queues.queueController(s, d1, d2);
+    };
+    cb.keyboardLevel = [this](int level) {
+        if (m_views.status != nullptr) {
+            m_views.status->setLevel(level);
+        }
+    };
+    cb.resetButtonsReleased = [this] {
+        if (m_main != nullptr) {
+            m_main->releaseResetButtons();
+        }
+    };
+    cb.showMessage = [this](const std::string& text) { message(text); };
+    m_ports.setCallbacks(std::move(cb));
+    m_dispatcher.setDeviceInquiryHandler([this](const Bytes& reply) {
+        if (m_midiSetup != nullptr) {
+            m_midiSetup->deviceInquiryReply(reply);
+        }
+    });
+}
+
+std::filesystem::path AppHarness::readOnlyFile(std::string_view name) const {
+    std::error_code ec;
+    const std::filesystem::path inData = m_folder / name;
+    if (std::filesystem::exists(inData, ec)) {
+        return inData;
+    }
+    for (const auto& folder : m_options.readOnlyFolders) {
+        const std::filesystem::path candidate = folder / name;
+        if (std::filesystem::exists(candidate, ec)) {
+            return candidate;
+        }
+    }
+    return inData;
+}
+
+void AppHarness::loadData() {
+    readFactoryWaveShapes(readOnlyFile(kFactoryWaveFileName), m_data.waveShapes);
+    readAutomaticSaveFile(m_folder / kAutomaticSaveFileName, m_data);
+    m_dataLoaded = true;
+    drawWaveThumbnails();
+}
+
+void AppHarness::drawWaveThumbnails() {
+    const WavePoints working = m_data.wavePoints;
+    for (int w = 0; w < kWaveCount; ++w) {
+        m_stores.wave.loadWorkingWave(m_data.waveShapes[static_cast<std::size_t>(w)]);
+        m_stores.wave.drawThumbnail(w);
+    }
+    m_data.wavePoints = working;
+}
+
+void AppHarness::userWavesChanged() {
+    drawWaveThumbnails();
+    if (WaveEditorView* editor = m_views.openWaveEditor(); editor != nullptr) {
+        for (int w = kFirstUserWave; w < kWaveCount; ++w) {
+            editor->redrawSmallDisplay(w);
+        }
+    }
+}
+
+void AppHarness::createMainWindow() {
+    m_main = new MainWindow(*this);
+    // Dialogs and messages belong to the main window from now on.
+    m_dialogs->setParent(m_main);
+    const FileCommandHooks withParent = fileHooks();
+    FileCommandHooks& hooks = m_files->hooks();
+    hooks.showMessage = withParent.showMessage;
+    hooks.showNotice = withParent.showNotice;
+    if (m_chooser) {
+        hooks.chooseFile = m_chooser;
+    }
+    m_pickMenus = new PickMenuHolder(m_catalogue, m_main);
+    m_pickMenus->hide();
+    m_pickMenus->setApplyParameter([this](int parameter, int value) {
+        m_stores.program.applyParameter(m_data.state.currentPart, parameter, value);
+    });
+    m_main->load();
+}
+
+void AppHarness::showMainWindow() {
+    if (m_main == nullptr || m_closed) {
+        return;
+    }
+    m_main->show();
+    m_main->activateWindow();
+    if (m_splashWindow != nullptr) {
+        m_splashWindow->close();
+    }
+    m_mainShown = true;
+    emit mainWindowReady();
+}
+
+// --- Close request ------------------------------------------------------------------------
+
+bool AppHarness::writeSettings() {
+    Settings& s = m_settings;
+    const PortSettings ports = m_ports.settings();
+    s.midiInPort = ports.inputIndex;
+    s.midiOutPort = ports.outputIndex;
+    s.keyboardInPort = ports.keyboardIndex;
+    s.keyboardInputActive = ports.keyboardActive ? 1 : 0;
+    s.midiClockSensing = ports.clockSensing ? 1 : 0;
+    s.midiThru = ports.polyThru ? 1 : 0;
+    s.model = static_cast<int>(m_data.state.instrumentModel);
+    s.midiSetupShown = 1;
+    if (m_main != nullptr && m_main->isLoaded()) {
+        const QRect g = m_main->geometry();
+        const double dpi = m_main->logicalDpiX();
+        s.windowTop = twipsFromPixels(g.top(), dpi);
+        s.windowLeft = twipsFromPixels(g.left(), dpi);
+        s.windowWidth = twipsFromPixels(g.width(), dpi);
+        s.windowHeight = twipsFromPixels(g.height(), dpi);
+    } else {
+        s.windowTop = kDefaultWindowTop;
+        s.windowLeft = kDefaultWindowLeft;
+        s.windowWidth = kDefaultWindowWidth;
+        s.windowHeight = kDefaultWindowHeight;
+    }
+    return writeSettingsFile(m_folder / kSettingsFileName, s);
+}
+
+void AppHarness::closeRequest() {
+    if (m_closed) {
+        return;
+    }
+    m_closed = true;
+    m_splash->stop();
+    if (releaseHeldNotes) {
+        releaseHeldNotes();
+    }
+    // Before start-up has read anything, the files on disk are all there is: nothing is
+    // written over them.
+    if (m_started) {
+        writeSettings();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // A close that comes while the splash window still counts (a logout, a signal) would
+        // otherwise replace the banks of the last run with empty ones.
+        if (!m_dataLoaded) {
+            loadData();
+        }
+        writeAutomaticSaveFiles(m_folder, m_data);
+        QApplication::restoreOverrideCursor();
+    }
+    closeAllWindows();
+    m_ports.closePorts();
+    emit finished();
+}
+
+void AppHarness::closeAllWindows() {
+    if (m_main != nullptr) {
+        m_main->mdiArea()->closeAllSubWindows();
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != m_main.data() && w->isVisible()) {
+            w->close();
+        }
+    }
+    if (m_midiSetup != nullptr) {
+        m_midiSetup->close();
+    }
+}
+
+void AppHarness::requestClose() {
+    if (m_main != nullptr && !m_closed) {
+        closeRequest();
+        m_main->close();
+        return;
+    }
+    closeRequest();
+}
+
+// --- Files, help, messages -----------------------------------------------------------------
+
+QWidget* AppHarness::dialogParent() const {
+    return m_main != nullptr ? static_cast<QWidget*>(m_main.data()) : nullptr;
+}
+
+void AppHarness::message(const std::string& text) {
+    // Once the close request has run the program is ending: nobody is left to answer.
+    if (m_closed) {
+        return;
+    }
+    showMessage(dialogParent(), displayText(text));
+}
+
+void AppHarness::setFileChooser(FileChooser chooser) {
+    m_chooser = std::move(chooser);
+    m_files->hooks().chooseFile = m_chooser;
+}
+
+FileCommandHooks AppHarness::fileHooks() {
+    FileCommandHooks h;
+    connectStores(h, m_stores, m_context);
+    installDialogHooks(h, *m_dialogs, dialogParent());
+    h.addRecentAllData = [this](const std::string& path) { m_recent.addAllDataFile(path); };
+    h.addRecentLibrary = [this](const std::string& path) { m_recent.addLibraryFile(path); };
+    return h;
+}
+
+bool AppHarness::openRecentAllDataFile(int position) {
+    return m_recent.openAllDataFile(
+        position,
+        [this](const std::string& path) {
+            return m_files->loadAllDataFromPath(pathFromUtf8(path));
+        },
+        [this](const std::string& text) { message(text); });
+}
+
+void AppHarness::showHelp(int topic) {
+    if (m_help == nullptr) {
+        m_help = new HelpWindow();
+    }
+    m_help->showTopic(topic);
+}
+
+MainWindow* AppHarness::mainWindow() const {
+    return m_main.data();
+}
+
+HelpWindow* AppHarness::helpWindow() const {
+    return m_help.data();
+}
+
+PickMenuHolder* AppHarness::pickMenus() const {
+    return m_pickMenus.data();
+}
+
+QWidget* AppHarness::splashWindow() const {
+    return m_splashWindow.data();
+}
+
+QWidget* AppHarness::midiSetupWindow() const {
+    return m_midiSetup.data();
+}
+
+QWidget* AppHarness::sysExMonitorWindow() const {
+    return m_monitorWindow.data();
+}
+
+} // namespace veltrix

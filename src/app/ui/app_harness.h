@@ -1,0 +1,181 @@
+#pragma once
+
+// The whole editor in one object: it owns the instrument data, the catalogue, the stores, the
+// MIDI port layer with the dispatcher and queues, the settings and every long-lived window,
+// and it runs start-up and the close request. main() is a thin wrapper around it; tests start
+// it in-process with a data folder of their own and a virtual MIDI backend.
+
+#include <QObject>
+#include <QPointer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/keyboard_routing.h"
+#include "app/recent_files.h"
+#include "app/settings_file.h"
+#include "app/startup.h"
+#include "app/ui/shared_pictures.h"
+#include "files/file_commands.h"
+#include "instrument/catalogue.h"
+#include "instrument/editor_context.h"
+#include "instrument/instrument_data.h"
+#include "instrument/outgoing.h"
+#include "instrument/stores.h"
+#include "instrument/views.h"
+#include "midi/dispatcher.h"
+#include "midi/incoming_queues.h"
+#include "midi/midi_backend.h"
+#include "midi/port_layer.h"
+#include "midi/sysex_monitor.h"
+#include "midi/ui/qt_scheduler.h"
+
+class QWidget;
+
+namespace veltrix {
+
+class FileDialogFrame;
+class HelpWindow;
+class KeyboardRoutingFilter;
+class MainWindow;
+class MidiSetupWindow;
+class PickMenuHolder;
+class SplashWindow;
+class SysExMonitorWindow;
+class TerminationSignals;
+
+class AppHarness : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        // The pause between the splash window's steps.
+        int splashTickMs = kSplashTickMs;
+        // SIGTERM and SIGINT run the close request (the application does this; tests that
+        // run several harnesses in one process leave it off).
+        bool catchTerminationSignals = false;
+        // Folders searched, after the data folder, for the read-only files shipped with the
+        // program (the factory Wave Shapes).
+        std::vector<std::filesystem::path> readOnlyFolders;
+    };
+
+    AppHarness(std::filesystem::path dataFolder, MidiBackend& backend, Options options);
+    AppHarness(std::filesystem::path dataFolder, MidiBackend& backend)
+        : AppHarness(std::move(dataFolder), backend, Options{}) {}
+    ~AppHarness() override;
+    AppHarness(const AppHarness&) = delete;
+    AppHarness& operator=(const AppHarness&) = delete;
+
+    // The start routine: returns once the splash window shows; its timer does the rest.
+    void start();
+    // The main window's close request: notes released, settings and automatic save files
+    // written, every window and the ports closed. Runs once; later calls do nothing.
+    void closeRequest();
+    // What "E&xit", a logout or a termination signal does: close the main window (which runs
+    // the close request), or run the close request alone while there is no main window yet.
+    void requestClose();
+
+    [[nodiscard]] bool mainWindowShown() const { return m_mainShown; }
+    [[nodiscard]] bool closed() const { return m_closed; }
+
+    // Writes veltpro.ini from the values in memory.
+    bool writeSettings();
+    // Draws the thumbnail of every Wave Shape from its data.
+    void drawWaveThumbnails();
+    // The History item at a position of the main window's File menu.
+    bool openRecentAllDataFile(int position);
+    void showHelp(int topic);
+
+    // Hooks of parts that other windows provide; unset, the step is skipped.
+    std::function<void()> releaseHeldNotes;   // the computer keyboard's all-notes-off
+    std::function<void()> resetControllerMap; // the controller map's empty state
+
+    // File dialogs; tests replace the toolkit's dialog with their own chooser.
+    void setFileChooser(FileChooser chooser);
+
+    [[nodiscard]] const std::filesystem::path& dataFolder() const { return m_folder; }
+    [[nodiscard]] InstrumentData& data() { return m_data; }
+    [[nodiscard]] Catalogue& catalogue() { return m_catalogue; }
+    [[nodiscard]] Outgoing& outgoing() { return m_outgoing; }
+    [[nodiscard]] Views& views() { return m_views; }
+    [[nodiscard]] EditorContext& context() { return m_context; }
+    [[nodiscard]] Stores& stores() { return m_stores; }
+    [[nodiscard]] Scheduler& scheduler() { return m_scheduler; }
+    [[nodiscard]] IncomingQueues& queues() { return m_queues; }
+    [[nodiscard]] Dispatcher& dispatcher() { return m_dispatcher; }
+    [[nodiscard]] PortLayer& ports() { return m_ports; }
+    [[nodiscard]] SysExMonitor& monitor() { return m_monitor; }
+    [[nodiscard]] Settings& settings() { return m_settings; }
+    [[nodiscard]] RecentFiles& recentFiles() { return m_recent; }
+    [[nodiscard]] ShellValues& values() { return m_values; }
+    [[nodiscard]] KeyRouter& keyRouter() { return m_keys; }
+    [[nodiscard]] FileCommands& fileCommands() { return *m_files; }
+    [[nodiscard]] const SharedPictures& pictures() const { return m_pictures; }
+
+    [[nodiscard]] MainWindow* mainWindow() const;
+    [[nodiscard]] QWidget* splashWindow() const;
+    [[nodiscard]] QWidget* midiSetupWindow() const;
+    [[nodiscard]] QWidget* sysExMonitorWindow() const;
+    [[nodiscard]] HelpWindow* helpWindow() const;
+    [[nodiscard]] PickMenuHolder* pickMenus() const;
+
+signals:
+    void mainWindowReady(); // shown, the splash window closed
+    void finished();        // the close request has run: the program may end
+
+private:
+    void loadData();
+    void createMainWindow();
+    void showMainWindow();
+    void createMidiSetupWindow();
+    void connectPorts();
+    FileCommandHooks fileHooks();
+    std::filesystem::path readOnlyFile(std::string_view name) const;
+    void userWavesChanged();
+    void closeAllWindows();
+    void message(const std::string& text);
+    QWidget* dialogParent() const;
+
+    std::filesystem::path m_folder;
+    Options m_options;
+
+    InstrumentData m_data;
+    Catalogue m_catalogue;
+    Outgoing m_outgoing{m_data.state};
+    Views m_views;
+    EditorContext m_context{m_data, m_catalogue, m_outgoing, m_views};
+    Stores m_stores{m_context};
+    QtScheduler m_scheduler;
+    IncomingQueues m_queues{m_context, m_stores, m_scheduler};
+    Dispatcher m_dispatcher{m_context, m_stores, m_queues};
+    PortLayer m_ports;
+    SysExMonitor m_monitor;
+    Settings m_settings;
+    RecentFiles m_recent{m_settings};
+    ShellValues m_values;
+    SharedPictures m_pictures;
+    KeyRouter m_keys;
+    std::unique_ptr<FileDialogFrame> m_dialogs;
+    FileChooser m_chooser; // set by tests in place of the dialog
+    std::unique_ptr<FileCommands> m_files;
+    std::unique_ptr<SplashSequence> m_splash;
+    std::unique_ptr<KeyboardRoutingFilter> m_keyFilter;
+    std::unique_ptr<TerminationSignals> m_signals;
+
+    // Windows. Each is created once and lives until the harness goes; the main window goes
+    // first, taking the windows shown inside it.
+    QPointer<SplashWindow> m_splashWindow;
+    QPointer<MainWindow> m_main;
+    QPointer<MidiSetupWindow> m_midiSetup;
+    QPointer<SysExMonitorWindow> m_monitorWindow;
+    QPointer<HelpWindow> m_help;
+    QPointer<PickMenuHolder> m_pickMenus;
+
+    bool m_started = false;
+    bool m_dataLoaded = false;
+    bool m_mainShown = false;
+    bool m_closed = false;
+};
+
+} // namespace veltrix
