@@ -1,0 +1,19 @@
+#pragma once
+
+// Who the editor is and where its users find help. Kept in one place so the About box, the
+// support window and anything else that shows them agree.
+
+namespace veltrix::appinfo {
+
+inline constexpr const char* kProductName = "Veltrix SoundEditor";
+
+inline constexpr int kVersionMajor = 0;
+inline constexpr int kVersionMinor = 1;
+inline constexpr int kVersionRevision = 0;
+
+// Project addresses, not a person's: the .example domain is reserved and never resolves to
+// someone else's site. A packager replaces them with the project's real ones.
+inline constexpr const char* kSupportEmail = "support@veltrix-soundeditor.example";
+inline constexpr const char* kHomePage = "https://veltrix-soundeditor.example/";
+
+} // namespace veltrix::appinfo
