@@ -31,6 +31,7 @@ public:
     void setOutput(MidiOutputPort* port) { m_output = port; }
     [[nodiscard]] MidiOutputPort* output() const { return m_output; }
     void setLog(SysExLog* log) { m_log = log; }
+    [[nodiscard]] SysExLog* log() const { return m_log; }
     // Status field A of the main window; unset until the main window exists.
     void setStatusA(std::function<void(const std::string&)> show) { m_statusA = std::move(show); }
 

@@ -39,14 +39,20 @@ public:
 class MidiBackend {
 public:
     virtual ~MidiBackend() = default;
+    // Each call enumerates afresh; the device numbers of openInput/openOutput are positions in
+    // the list returned last.
     virtual std::vector<MidiDeviceInfo> inputDevices() = 0;
     virtual std::vector<MidiDeviceInfo> outputDevices() = 0;
-    // Both return null and report through onError when the device cannot be opened.
+    // Both return null when the device cannot be opened; the caller reports that. onError is
+    // for errors of the open port, and may be called on any thread.
     virtual std::unique_ptr<MidiInputPort> openInput(int device,
                                                      MidiInputPort::MessageCallback onMessage,
                                                      MidiInputPort::ErrorCallback onError) = 0;
     virtual std::unique_ptr<MidiOutputPort> openOutput(int device,
                                                        MidiInputPort::ErrorCallback onError) = 0;
+    // Problems met while enumerating (a MIDI system that is not available), each reported
+    // once and then forgotten.
+    virtual std::vector<std::string> takeProblems() { return {}; }
 };
 
 } // namespace veltrix

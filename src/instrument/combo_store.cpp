@@ -1,0 +1,247 @@
+#include "instrument/combo_store.h"
+
+#include <cstdio>
+
+#include "instrument/codec.h"
+#include "instrument/messages.h"
+
+namespace veltrix {
+
+namespace {
+
+constexpr std::size_t kComboDumpDataStart = 7; // position 8
+
+bool validComboSlot(int bank, int slot) {
+    return bank >= 0 && bank < kComboBankCount && slot >= 0 && slot < kSlotsPerBank;
+}
+
+std::string threeDigits(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%03d", n);
+    return buf;
+}
+
+} // namespace
+
+std::optional<std::string> ComboStore::shortText(int setting, int value) const {
+    if (setting == combo::kProgramSlot) {
+        if (value < 0 || value >= kSlotsPerBank) {
+            return std::nullopt;
+        }
+        return threeDigits(value + 1);
+    }
+    if (setting == combo::kProgramBank) {
+        if (value < 0 || value >= kProgramBankCount) {
+            return std::nullopt;
+        }
+        return std::string(1, static_cast<char>('A' + value));
+    }
+    return m_ctx.catalogue.comboShortText(setting, value);
+}
+
+const ProgramRecord* ComboStore::partProgram(int part) const {
+    const auto& settings = m_ctx.data.comboEditBuffer[static_cast<std::size_t>(part)];
+    const int bank = settings[combo::kProgramBank];
+    const int slot = settings[combo::kProgramSlot];
+    if (bank < 0 || bank >= kProgramBankCount || slot < 0 || slot >= kSlotsPerBank) {
+        return nullptr;
+    }
+    return &m_ctx.data.programBanks[bank][slot];
+}
+
+void ComboStore::applyComboValue(int q, int n, int v) {
+    if (q < 0 || q >= kComboSectionCount || n < 0 || n >= kComboSettingsPerPart) {
+        return;
+    }
+    EditorState& st = m_ctx.state();
+    m_ctx.data.comboEditBuffer[q][n] = static_cast<std::int16_t>(v);
+
+    ComboEditorView* ed = m_ctx.views.comboEditor;
+    if (q < kPartCount && ed != nullptr) {
+        const ComboSettingInfo& info = m_ctx.catalogue.comboSetting(n);
+        const auto text = shortText(n, v);
+        if (n == combo::kLowKey || n == combo::kHighKey) {
+            ed->SetZoneLines(n - combo::kLowKey, q, v);
+        } else if (n == combo::kLowVelocity || n == combo::kHighVelocity) {
+            ed->SetVelLines(n - combo::kLowVelocity, q, v);
+        } else if (text) {
+            ed->setGridCell(q, info.gridRow, *text);
+        }
+        if (n == combo::kProgramSlot || n == combo::kProgramBank) {
+            if (const ProgramRecord* program = partProgram(q)) {
+                ed->setGridCell(q, kComboProgramNameColumn, program->name);
+            }
+        }
+        if (auto longText = m_ctx.catalogue.comboLongText(n, v)) {
+            ed->setParameterLabel("Chn: " + std::to_string(q + 1) + " - " + info.name + " -> " +
+                                  *longText);
+        }
+        if (ed->selectedSetting() == n) {
+            if (text) {
+                ed->showPartValue(q, *text);
+            }
+            if (st.displayOnly) {
+                ed->setPartSlider(q, v);
+            }
+        }
+    }
+    if (!st.displayOnly) {
+        m_ctx.outgoing.sendIfOnline(msg::comboChange(q, n, v));
+    }
+}
+
+void ComboStore::selectPart(int p) {
+    if (p < 0 || p >= kPartCount) {
+        return;
+    }
+    EditorState& st = m_ctx.state();
+    st.currentPart = p;
+    if (m_ctx.views.comboEditor != nullptr) {
+        m_ctx.views.comboEditor->movePartMarker(p);
+    }
+    if (!st.displayOnly) {
+        m_ctx.outgoing.sendIfOnline(msg::selectComboPart(p));
+    }
+    const DisplayOnlyScope quiet(st);
+    const EditBuffer buffer = m_ctx.data.editBuffers[p];
+    for (int i = 0; i < kProgramParameterCount; ++i) {
+        m_programs.applyParameter(p, i, buffer[i]);
+    }
+    for (int s = 0; s < kStepCount; ++s) {
+        m_programs.applyStep(p, s, buffer[kFirstStepParameter + s]);
+    }
+    if (const ProgramRecord* program = partProgram(p)) {
+        m_programs.showName(program->name);
+    }
+}
+
+void ComboStore::switchMode(int m) {
+    EditorState& st = m_ctx.state();
+    st.comboMode = m == 1 ? 1 : 0;
+    if (m_ctx.views.mainWindow != nullptr) {
+        m_ctx.views.mainWindow->arrangeForMode(st.comboMode);
+    }
+    if (st.comboMode == 0) {
+        selectPart(0);
+    }
+    if (!st.displayOnly) {
+        m_ctx.outgoing.sendIfOnline(msg::switchMode(st.comboMode));
+    }
+}
+
+std::string ComboStore::comboEditBufferData() const {
+    return dataFromComboEditBuffer(m_ctx.data.comboEditBuffer);
+}
+
+void ComboStore::receiveComboDump(const Bytes& message) {
+    Bytes m = message;
+    if (m.empty() || m.back() != kSysExEnd) {
+        m.push_back(kSysExEnd);
+    }
+    // The instrument's own Combo edit buffer (98 bytes) carries no slot; it is not used.
+    if (m.size() != msglen::kComboDump) {
+        return;
+    }
+    const int bank = m[5];
+    const int slot = m[6];
+    if (!validComboSlot(bank, slot)) {
+        return;
+    }
+    const std::string data = unpackString(std::string(
+        m.begin() + kComboDumpDataStart,
+        m.begin() + static_cast<std::ptrdiff_t>(kComboDumpDataStart + kComboPackedSize)));
+    if (data.size() != kComboDataSize) {
+        return;
+    }
+    EditorState& st = m_ctx.state();
+    const DisplayOnlyScope quiet(st);
+    if (!st.bulkTransfer) {
+        st.currentComboBank = bank;
+        st.currentComboSlot = slot;
+        for (int i = 0; i < kComboDataSize; ++i) {
+            applyComboValue(i / kComboSettingsPerPart, i % kComboSettingsPerPart,
+                            static_cast<std::uint8_t>(data[static_cast<std::size_t>(i)]));
+        }
+    }
+    const std::string name = data.substr(kComboNameOffset, kNameLength);
+    if (m_ctx.views.comboBank != nullptr) {
+        m_ctx.views.comboBank->setRowName(bank, slot, name);
+    }
+    ComboRecord& target = m_ctx.data.comboBanks[bank][slot];
+    target.data = data;
+    target.name = name;
+    if (st.bulkTransfer) {
+        if (m_ctx.views.bulkReceive != nullptr) {
+            m_ctx.views.bulkReceive->comboReceived(bank, slot);
+        }
+        return;
+    }
+    if (m_ctx.views.comboEditor != nullptr) {
+        m_ctx.views.comboEditor->showSlotAndName("  " + slotLabel(bank, slot), name);
+    }
+    // The parts play Programs from the editor's own banks; a part whose slot is empty keeps
+    // the buffer it had.
+    for (int i = 0; i < kPartCount; ++i) {
+        const ProgramRecord* program = partProgram(i);
+        if (program != nullptr && !program->isEmpty()) {
+            m_ctx.data.editBuffers[i] = editBufferFromData(program->data);
+        }
+    }
+    selectPart(0);
+}
+
+void ComboStore::sendCombo(const std::string& data, const std::string& name) {
+    if (m_ctx.views.comboEditor != nullptr) {
+        m_ctx.views.comboEditor->showName(padName(name));
+    }
+    EditorState& st = m_ctx.state();
+    if (st.offlineEditing || !st.inComboMode() || data.size() != kComboDataSize) {
+        return;
+    }
+    MainWindowView* main = m_ctx.views.mainWindow;
+    if (main != nullptr) {
+        main->setBusy(true);
+    }
+    for (int i = 0; i < kComboDataSize; ++i) {
+        applyComboValue(i / kComboSettingsPerPart, i % kComboSettingsPerPart,
+                        static_cast<std::uint8_t>(data[static_cast<std::size_t>(i)]));
+    }
+    if (main != nullptr) {
+        main->setBusy(false);
+    }
+}
+
+void ComboStore::writeComboToSlot(const ComboRecord& record, int bank, int slot) {
+    if (!validComboSlot(bank, slot)) {
+        return;
+    }
+    const Bytes dump = msg::comboDump(bank, slot, record.data);
+    ComboRecord& target = m_ctx.data.comboBanks[bank][slot];
+    target.data = record.data;
+    target.name = padName(record.name);
+    if (m_ctx.views.comboBank != nullptr) {
+        m_ctx.views.comboBank->setRowName(bank, slot, target.name);
+    }
+    m_ctx.outgoing.sendIfOnline(dump);
+}
+
+void ComboStore::renameComboSlot(const std::string& name, int bank, int slot) {
+    if (!validComboSlot(bank, slot)) {
+        return;
+    }
+    const std::string padded = padName(name);
+    ComboRecord record = m_ctx.data.comboBanks[bank][slot];
+    record.name = padded;
+    if (record.isEmpty()) {
+        // No Combo to send: keep the name for the slot and its row only.
+        m_ctx.data.comboBanks[bank][slot].name = padded;
+        if (m_ctx.views.comboBank != nullptr) {
+            m_ctx.views.comboBank->setRowName(bank, slot, padded);
+        }
+        return;
+    }
+    record.data.replace(kComboNameOffset, kNameLength, padded);
+    writeComboToSlot(record, bank, slot);
+}
+
+} // namespace veltrix

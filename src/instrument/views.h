@@ -1,0 +1,185 @@
+#pragma once
+
+// What the stores ask of the windows. Each window kind that a store refreshes implements one
+// of these small interfaces and registers itself in the Views registry when it is created
+// (and clears its entry when destroyed). A null entry is a window that does not exist yet;
+// the store then skips that refresh and carries on storing and sending.
+
+#include <array>
+#include <string>
+
+namespace veltrix {
+
+// The Program editor (SndM): every stored change of the current part ends here.
+class ProgramEditorView {
+public:
+    virtual ~ProgramEditorView() = default;
+    // displayOnly: the value came from the instrument, a file or a whole-Program load, so the
+    // slider must follow; otherwise the user's own control is already there.
+    virtual void refreshParameter(int parameter, int value, bool displayOnly) = 0;
+    virtual void refreshStep(int step, int value) = 0;
+    virtual void showSlotAndName(const std::string& slotText, const std::string& name) = 0;
+    virtual void showName(const std::string& name) = 0;
+    // The name panel, blank-padded to 16 characters; it travels with every whole-Program send.
+    [[nodiscard]] virtual std::string currentName() const = 0;
+    virtual void redrawEnvelopeThumbnail(int envelope) = 0; // 1 filter, 2 VCA, 3 envelope 3
+};
+
+// The sequencer editor (SeqF). Refreshed only while it is open.
+class SequencerView {
+public:
+    virtual ~SequencerView() = default;
+    [[nodiscard]] virtual bool isOpen() const = 0;
+    virtual void showStepText(int step, const std::string& text) = 0;
+    virtual void setStepSlider(int step, int value) = 0;
+    // Parameters 54, 56..59, 66, 67, 73..75, 77..79.
+    virtual void showParameterText(int parameter, const std::string& text) = 0;
+    virtual void setParameterSlider(int parameter, int value) = 0;
+};
+
+// One envelope editor (CN_env1..3). Its value texts are kept up to date once it has been shown.
+class EnvelopeView {
+public:
+    virtual ~EnvelopeView() = default;
+    [[nodiscard]] virtual bool hasBeenShown() const = 0;
+    virtual void showParameterText(int parameter, const std::string& text) = 0;
+};
+
+inline constexpr int kFilterEnvelope = 0;
+inline constexpr int kVcaEnvelope = 1;
+inline constexpr int kThirdEnvelope = 2;
+inline constexpr int kEnvelopeEditorCount = 3;
+
+// The Wave Shape editor (WavTab). Refreshed only while it is open.
+class WaveEditorView {
+public:
+    virtual ~WaveEditorView() = default;
+    [[nodiscard]] virtual bool isOpen() const = 0;
+    // The user-wave caption for oscillator shape parameter 10 or 14.
+    virtual void showUserWaveLabel(int shapeParameter, const std::string& text) = 0;
+    virtual void redrawSmallDisplay(int wave) = 0; // UpdateLittleWave
+    virtual void redrawLargeDisplay() = 0;         // BigWave
+};
+
+// The Program bank window (SndB).
+class ProgramBankView {
+public:
+    virtual ~ProgramBankView() = default;
+    virtual void setRowName(int bank, int slot, const std::string& name) = 0;
+    // Button of the bank orange, the others light grey; the bank's list to the front.
+    virtual void showCurrentBank(int bank) = 0;
+};
+
+// The Combo editor (Combo).
+class ComboEditorView {
+public:
+    virtual ~ComboEditorView() = default;
+    // gridPosition is the setting's grid position from the catalogue; 3 is the part's
+    // Program name.
+    virtual void setGridCell(int part, int gridPosition, const std::string& text) = 0;
+    virtual void SetZoneLines(int which, int part, int key) = 0;     // which: 0 low, 1 high
+    virtual void SetVelLines(int which, int part, int velocity) = 0; // which: 0 low, 1 high
+    virtual void setParameterLabel(const std::string& text) = 0;
+    // The setting the four part sliders serve, or -1 before one is chosen.
+    [[nodiscard]] virtual int selectedSetting() const = 0;
+    virtual void showPartValue(int part, const std::string& text) = 0;
+    virtual void setPartSlider(int part, int value) = 0;
+    virtual void movePartMarker(int part) = 0;
+    virtual void showSlotAndName(const std::string& slotText, const std::string& name) = 0;
+    virtual void showName(const std::string& name) = 0;
+};
+
+// The Combo bank window (CmbB).
+class ComboBankView {
+public:
+    virtual ~ComboBankView() = default;
+    virtual void setRowName(int bank, int slot, const std::string& name) = 0;
+    virtual void showCurrentBank(int bank) = 0;
+};
+
+// The Main Settings window (Glb).
+class MainSettingsView {
+public:
+    virtual ~MainSettingsView() = default;
+    virtual void setValueText(int index, const std::string& text) = 0;
+    virtual void setSlider(int index, int value) = 0; // index 2 is the vertical one
+    virtual void setCheckBox(int index, bool on) = 0; // index 6 or 8
+    // Chosen button red, the others black.
+    virtual void markProgramBank(int bank) = 0;
+    virtual void markComboBank(int bank) = 0;
+};
+
+// The controller sliders window (CCEmu). Refreshed only while it is open.
+class CcSlidersView {
+public:
+    virtual ~CcSlidersView() = default;
+    [[nodiscard]] virtual bool isOpen() const = 0;
+    virtual void setMainChannelText(const std::string& text) = 0;
+};
+
+// The main window's status line.
+class StatusView {
+public:
+    virtual ~StatusView() = default;
+    virtual void showFieldA(const std::string& text) = 0; // last MIDI message
+    virtual void showFieldB(const std::string& text) = 0; // last parameter change
+    virtual void setLevel(int value) = 0;                 // data 2 of the last keyboard message
+};
+
+// The main window's arrangement of the editing windows.
+class MainWindowView {
+public:
+    virtual ~MainWindowView() = default;
+    // 1: Combo bank window, Combo editor and Combo commands shown; 0: moved out of view and
+    // hidden.
+    virtual void arrangeForMode(int comboMode) = 0;
+    virtual void setBusy(bool busy) = 0; // the busy mouse pointer
+};
+
+// The bulk receive window while a job runs: every reply stored during BulkTransfer is
+// reported here so the job can request the next item.
+class BulkReceiveView {
+public:
+    virtual ~BulkReceiveView() = default;
+    virtual void programReceived(int bank, int slot) = 0;
+    virtual void nameReceived(int bank, int slot) = 0;
+    virtual void comboReceived(int bank, int slot) = 0;
+    virtual void waveReceived(int wave) = 0;
+};
+
+// Not owned; every entry may be null.
+struct Views {
+    ProgramEditorView* programEditor = nullptr;
+    SequencerView* sequencer = nullptr;
+    std::array<EnvelopeView*, kEnvelopeEditorCount> envelopes{};
+    WaveEditorView* waveEditor = nullptr;
+    ProgramBankView* programBank = nullptr;
+    ComboEditorView* comboEditor = nullptr;
+    ComboBankView* comboBank = nullptr;
+    MainSettingsView* mainSettings = nullptr;
+    CcSlidersView* ccSliders = nullptr;
+    StatusView* status = nullptr;
+    MainWindowView* mainWindow = nullptr;
+    BulkReceiveView* bulkReceive = nullptr;
+
+    [[nodiscard]] SequencerView* openSequencer() const {
+        return sequencer != nullptr && sequencer->isOpen() ? sequencer : nullptr;
+    }
+    [[nodiscard]] WaveEditorView* openWaveEditor() const {
+        return waveEditor != nullptr && waveEditor->isOpen() ? waveEditor : nullptr;
+    }
+    [[nodiscard]] CcSlidersView* openCcSliders() const {
+        return ccSliders != nullptr && ccSliders->isOpen() ? ccSliders : nullptr;
+    }
+    [[nodiscard]] EnvelopeView* shownEnvelope(int which) const {
+        EnvelopeView* e = envelopes[static_cast<std::size_t>(which)];
+        return e != nullptr && e->hasBeenShown() ? e : nullptr;
+    }
+    void showFieldB(const std::string& text) const {
+        if (status != nullptr) {
+            status->showFieldB(text);
+        }
+    }
+};
+
+} // namespace veltrix

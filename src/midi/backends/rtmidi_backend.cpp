@@ -1,0 +1,309 @@
+#include "midi/backends/rtmidi_backend.h"
+
+#include <set>
+#include <utility>
+
+#include "midi/backends/rtmidi_support.h"
+
+namespace veltrix {
+
+namespace {
+
+using rtmidi::ErrorSink;
+
+// Large enough for a whole bulk burst of knob moves between two turns of the event loop.
+constexpr unsigned kInputQueueSize = 1024;
+constexpr const char* kInputPortName = "Veltrix In";
+constexpr const char* kOutputPortName = "Veltrix Out";
+
+struct PortEntry {
+    RtMidi::Api api;
+    unsigned number;
+    std::string name;
+};
+
+// The port's number may have changed since the list was made: find it again by name.
+int locate(RtMidi& midi, ErrorSink& sink, const PortEntry& entry) {
+    sink.capture();
+    int found = -1;
+    const unsigned count = midi.getPortCount();
+    if (entry.number < count && midi.getPortName(entry.number) == entry.name) {
+        found = static_cast<int>(entry.number);
+    } else {
+        for (unsigned i = 0; i < count && found < 0; ++i) {
+            if (midi.getPortName(i) == entry.name) {
+                found = static_cast<int>(i);
+            }
+        }
+    }
+    sink.release();
+    return found;
+}
+
+class RtInputPort : public MidiInputPort {
+public:
+    RtInputPort(MessageCallback onMessage, ErrorCallback onError)
+        : m_onMessage(std::move(onMessage)) {
+        m_sink.forwardTo(std::move(onError));
+    }
+    ~RtInputPort() override { close(); }
+
+    bool open(const PortEntry& entry, const std::string& clientName) {
+        try {
+            m_midi = std::make_unique<RtMidiIn>(entry.api, clientName, kInputQueueSize);
+            m_midi->setErrorCallback(&ErrorSink::callback, &m_sink);
+            // Installed before opening, so nothing is queued where no one reads it; SysEx,
+            // clock and sensing are all wanted (the port layer filters).
+            m_midi->setCallback(&RtInputPort::onMidi, this);
+            m_midi->ignoreTypes(false, false, false);
+            const int number = locate(*m_midi, m_sink, entry);
+            if (number < 0) {
+                return false;
+            }
+            m_sink.capture();
+            m_midi->openPort(static_cast<unsigned>(number), kInputPortName);
+            m_sink.release();
+            return m_midi->isPortOpen();
+        } catch (const RtMidiError&) {
+            return false;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    void close() override {
+        if (!m_midi) {
+            return;
+        }
+        try {
+            m_midi->closePort();
+            m_midi->cancelCallback();
+        } catch (...) {
+        }
+        m_midi.reset();
+    }
+    [[nodiscard]] bool isOpen() const override { return m_midi && m_midi->isPortOpen(); }
+
+private:
+    static void onMidi(double, std::vector<unsigned char>* message, void* self) {
+        if (message == nullptr || message->empty()) {
+            return;
+        }
+        try {
+            static_cast<RtInputPort*>(self)->m_onMessage(Bytes(message->begin(), message->end()));
+        } catch (...) {
+        }
+    }
+
+    MessageCallback m_onMessage;
+    ErrorSink m_sink;
+    std::unique_ptr<RtMidiIn> m_midi;
+};
+
+class RtOutputPort : public MidiOutputPort {
+public:
+    explicit RtOutputPort(MidiInputPort::ErrorCallback onError) {
+        m_sink.forwardTo(std::move(onError));
+    }
+    ~RtOutputPort() override { close(); }
+
+    bool open(const PortEntry& entry, const std::string& clientName) {
+        try {
+            m_midi = std::make_unique<RtMidiOut>(entry.api, clientName);
+            m_midi->setErrorCallback(&ErrorSink::callback, &m_sink);
+            const int number = locate(*m_midi, m_sink, entry);
+            if (number < 0) {
+                return false;
+            }
+            m_sink.capture();
+            m_midi->openPort(static_cast<unsigned>(number), kOutputPortName);
+            m_sink.release();
+            return m_midi->isPortOpen();
+        } catch (const RtMidiError&) {
+            return false;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    bool send(const Bytes& message) override {
+        if (!isOpen() || message.empty()) {
+            return false;
+        }
+        try {
+            m_midi->sendMessage(message.data(), message.size());
+            return true;
+        } catch (const RtMidiError&) {
+            return false;
+        }
+    }
+    void close() override {
+        if (!m_midi) {
+            return;
+        }
+        try {
+            m_midi->closePort();
+        } catch (...) {
+        }
+        m_midi.reset();
+    }
+    [[nodiscard]] bool isOpen() const override { return m_midi && m_midi->isPortOpen(); }
+
+private:
+    ErrorSink m_sink;
+    std::unique_ptr<RtMidiOut> m_midi;
+};
+
+} // namespace
+
+struct RtMidiBackend::Impl {
+    // One client per API and direction, kept for enumeration so that a JACK client is not
+    // made and dropped at every look at the lists.
+    struct Lister {
+        RtMidi::Api api;
+        std::unique_ptr<RtMidiIn> in;
+        std::unique_ptr<RtMidiOut> out;
+        ErrorSink inSink;
+        ErrorSink outSink;
+        bool unavailable = false;
+    };
+
+    std::string clientName;
+    std::vector<std::unique_ptr<Lister>> listers;
+    std::vector<PortEntry> inputs;
+    std::vector<PortEntry> outputs;
+    std::vector<std::string> problems;
+    std::set<std::string> reported;
+
+    void problem(RtMidi::Api api, const std::string& text) {
+        const std::string line = rtmidi::apiName(api) + ": " + rtmidi::readable(text);
+        if (reported.insert(line).second) {
+            problems.push_back(line);
+        }
+    }
+
+    // An API whose client cannot even be made (no ALSA sequencer in the kernel) stays out for
+    // the rest of the run; a JACK server that is not running is asked again at every look.
+    template <typename Midi>
+    RtMidi* client(std::unique_ptr<Midi>& midi, ErrorSink& sink, Lister& l) {
+        if (!midi && !l.unavailable) {
+            try {
+                midi = std::make_unique<Midi>(l.api, clientName);
+                midi->setErrorCallback(&ErrorSink::callback, &sink);
+            } catch (const RtMidiError& e) {
+                midi.reset();
+                l.unavailable = true;
+                problem(l.api, e.getMessage());
+            }
+        }
+        return midi.get();
+    }
+
+    std::vector<PortEntry> enumerate(bool wantInputs) {
+        std::vector<PortEntry> list;
+        for (auto& l : listers) {
+            ErrorSink& sink = wantInputs ? l->inSink : l->outSink;
+            RtMidi* midi = wantInputs ? client(l->in, sink, *l) : client(l->out, sink, *l);
+            if (midi == nullptr) {
+                continue;
+            }
+            try {
+                sink.capture();
+                const unsigned count = midi->getPortCount();
+                std::vector<PortEntry> found;
+                for (unsigned i = 0; i < count; ++i) {
+                    std::string name = midi->getPortName(i);
+                    // Our own open ports are no devices to choose.
+                    if (!name.empty() && name.rfind(clientName, 0) != 0) {
+                        found.push_back({l->api, i, std::move(name)});
+                    }
+                }
+                const std::string why = sink.release();
+                if (!why.empty()) {
+                    problem(l->api, why);
+                }
+                list.insert(list.end(), found.begin(), found.end());
+            } catch (const RtMidiError& e) {
+                sink.release();
+                problem(l->api, e.getMessage());
+            }
+        }
+        return list;
+    }
+
+    std::vector<MidiDeviceInfo> describe(const std::vector<PortEntry>& entries) const {
+        const bool several = listers.size() > 1;
+        std::vector<MidiDeviceInfo> info;
+        for (const auto& e : entries) {
+            const std::string api = rtmidi::apiName(e.api);
+            info.push_back({several ? e.name + " (" + api + ")" : e.name, api});
+        }
+        return info;
+    }
+};
+
+RtMidiBackend::RtMidiBackend(std::string clientName) : m_impl(std::make_unique<Impl>()) {
+    m_impl->clientName = std::move(clientName);
+    for (RtMidi::Api api : rtmidi::usableApis()) {
+        auto l = std::make_unique<Impl::Lister>();
+        l->api = api;
+        m_impl->listers.push_back(std::move(l));
+    }
+}
+
+RtMidiBackend::~RtMidiBackend() = default;
+
+std::vector<std::string> RtMidiBackend::compiledApis() {
+    std::vector<std::string> names;
+    for (RtMidi::Api api : rtmidi::usableApis()) {
+        names.push_back(rtmidi::apiName(api));
+    }
+    return names;
+}
+
+std::vector<MidiDeviceInfo> RtMidiBackend::inputDevices() {
+    m_impl->inputs = m_impl->enumerate(true);
+    return m_impl->describe(m_impl->inputs);
+}
+
+std::vector<MidiDeviceInfo> RtMidiBackend::outputDevices() {
+    m_impl->outputs = m_impl->enumerate(false);
+    return m_impl->describe(m_impl->outputs);
+}
+
+std::unique_ptr<MidiInputPort> RtMidiBackend::openInput(int device,
+                                                        MidiInputPort::MessageCallback onMessage,
+                                                        MidiInputPort::ErrorCallback onError) {
+    if (m_impl->inputs.empty()) {
+        m_impl->inputs = m_impl->enumerate(true);
+    }
+    if (device < 0 || device >= static_cast<int>(m_impl->inputs.size())) {
+        return nullptr;
+    }
+    auto port = std::make_unique<RtInputPort>(std::move(onMessage), std::move(onError));
+    if (!port->open(m_impl->inputs[static_cast<std::size_t>(device)], m_impl->clientName)) {
+        return nullptr;
+    }
+    return port;
+}
+
+std::unique_ptr<MidiOutputPort> RtMidiBackend::openOutput(int device,
+                                                          MidiInputPort::ErrorCallback onError) {
+    if (m_impl->inputs.empty()) {
+        m_impl->inputs = m_impl->enumerate(true);
+    }
+    if (device < 0 || device >= static_cast<int>(m_impl->outputs.size())) {
+        return nullptr;
+    }
+    auto port = std::make_unique<RtOutputPort>(std::move(onError));
+    if (!port->open(m_impl->outputs[static_cast<std::size_t>(device)], m_impl->clientName)) {
+        return nullptr;
+    }
+    return port;
+}
+
+std::vector<std::string> RtMidiBackend::takeProblems() {
+    return std::exchange(m_impl->problems, {});
+}
+
+} // namespace veltrix

@@ -1,0 +1,97 @@
+#include "midi/dispatcher.h"
+
+#include <algorithm>
+
+#include "instrument/messages.h"
+
+namespace veltrix {
+
+namespace {
+constexpr std::size_t kInstrumentAt = 2; // position 3
+constexpr std::size_t kOpcodeAt = 4;     // position 5
+constexpr std::size_t kPartAt = 5;       // position 6
+} // namespace
+
+void Dispatcher::showFirstBytes(const Bytes& message) {
+    const auto n = static_cast<std::ptrdiff_t>(std::min(kShownDumpBytes, message.size()));
+    m_ctx.outgoing.showMessage(Bytes(message.begin(), message.begin() + n));
+}
+
+void Dispatcher::dispatch(const Bytes& message) {
+    EditorState& st = m_ctx.state();
+    if (st.offlineEditing) {
+        return;
+    }
+    st.displayOnly = true;
+    m_ctx.views.showFieldB(" SYSEX SIZE: " + std::to_string(message.size()));
+    if (isDeviceInquiryReply(message) && m_inquiryHandler) {
+        m_inquiryHandler(message);
+    }
+    if (st.sysExMonitor) {
+        m_queues.queueMonitor(message);
+    }
+    // Taken before the receive: the reply that ends a bulk job may close it.
+    const bool bulk = st.bulkTransfer;
+    if (message.size() > kOpcodeAt && message[kInstrumentAt] == kInstrumentId) {
+        switch (message[kOpcodeAt]) {
+        case opcode::kParameterChange:
+            m_queues.queueParameterChange(message);
+            return;
+        case opcode::kStepChange:
+            m_queues.queueStepChange(message);
+            return;
+        case opcode::kMainSettingsChange:
+            m_queues.queueMainSettingsChange(message);
+            return;
+        case opcode::kComboChange:
+            m_queues.queueComboChange(message);
+            return;
+        case opcode::kProgramDump:
+        case opcode::kEditBufferDump:
+            m_stores.program.receiveProgramDump(message);
+            if (!bulk) {
+                showFirstBytes(message);
+            }
+            break;
+        case opcode::kWaveDump:
+            m_stores.wave.receiveWaveDump(message);
+            if (!bulk) {
+                showFirstBytes(message);
+            }
+            break;
+        case opcode::kMainSettingsDump:
+            m_stores.mainSettings.receiveDump(message);
+            showFirstBytes(message);
+            break;
+        case opcode::kProgramName:
+            m_stores.program.receiveProgramName(message);
+            if (!bulk) {
+                showFirstBytes(message);
+            }
+            break;
+        case opcode::kComboDump:
+            m_stores.combo.receiveComboDump(message);
+            if (!bulk) {
+                showFirstBytes(message);
+            }
+            break;
+        case opcode::kProgramMode:
+        case opcode::kComboMode:
+            m_stores.combo.switchMode(message[kOpcodeAt] - opcode::kProgramMode);
+            break;
+        case opcode::kSelectPart:
+            if (!st.inComboMode()) {
+                m_stores.combo.switchMode(1);
+            }
+            if (message.size() > kPartAt && message[kPartAt] < kPartCount) {
+                m_stores.combo.selectPart(message[kPartAt]);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    st.displayOnly = false;
+}
+
+} // namespace veltrix

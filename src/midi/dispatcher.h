@@ -1,0 +1,45 @@
+#pragma once
+
+// Every complete SysEx message from the instrument input comes here. Whole dumps, names and
+// mode or part changes are applied at once through their store; single edits are queued for
+// the short timers of IncomingQueues. DisplayOnly is set for the whole dispatch, and left set
+// after queuing until the queue's handler has applied the change, so nothing received is
+// ever sent back.
+
+#include <functional>
+
+#include "instrument/bytes.h"
+#include "instrument/editor_context.h"
+#include "instrument/stores.h"
+#include "midi/incoming_queues.h"
+
+namespace veltrix {
+
+inline constexpr std::size_t kShownDumpBytes = 10;
+
+class Dispatcher {
+public:
+    using DeviceInquiryHandler = std::function<void(const Bytes& reply)>;
+
+    Dispatcher(EditorContext& context, Stores& stores, IncomingQueues& queues)
+        : m_ctx(context), m_stores(stores), m_queues(queues) {}
+
+    // One whole SysEx message as it arrived (F0 .. F7). Does nothing while OFF-LINE editing
+    // is on: received SysEx is then not processed.
+    void dispatch(const Bytes& message);
+
+    // The MIDI setup window takes device inquiry replies (F0 7E dev 06 02 ..).
+    void setDeviceInquiryHandler(DeviceInquiryHandler handler) {
+        m_inquiryHandler = std::move(handler);
+    }
+
+private:
+    void showFirstBytes(const Bytes& message);
+
+    EditorContext& m_ctx;
+    Stores& m_stores;
+    IncomingQueues& m_queues;
+    DeviceInquiryHandler m_inquiryHandler;
+};
+
+} // namespace veltrix

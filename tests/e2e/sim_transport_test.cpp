@@ -1,0 +1,236 @@
+// The editor's port layer and RtMidi backend against the veltrix-sim program over JACK MIDI.
+// Needs a running JACK server (scripts/test starts one with the dummy driver); without one
+// the tests are skipped.
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <deque>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "instrument/messages.h"
+#include "midi/backends/rtmidi_backend.h"
+#include "midi/device_inquiry.h"
+#include "midi/port_layer.h"
+
+extern char** environ;
+
+namespace veltrix {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto kReplyTimeout = 5s;
+constexpr auto kStartTimeout = 10s;
+
+// The simulator as a child process; always stopped when the test ends, passed or not.
+class SimProcess {
+public:
+    explicit SimProcess(std::vector<std::string> args) {
+        args.insert(args.begin(), VELTRIX_SIM_PATH);
+        std::vector<char*> argv;
+        for (auto& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, VELTRIX_SIM_PATH, nullptr, nullptr, argv.data(), environ) != 0) {
+            m_pid = -1;
+        }
+    }
+    ~SimProcess() {
+        if (m_pid <= 0) {
+            return;
+        }
+        kill(m_pid, SIGTERM);
+        const auto deadline = std::chrono::steady_clock::now() + 3s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                return;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+    [[nodiscard]] bool started() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = -1;
+};
+
+// Runs the port layer's UI-thread tasks on the test thread, as the app's event loop would.
+class TaskQueue {
+public:
+    void post(PortLayer::Task t) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_tasks.push_back(std::move(t));
+        }
+        m_ready.notify_one();
+    }
+    // Runs tasks until done() holds or the time is up.
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!done()) {
+            std::deque<PortLayer::Task> batch;
+            {
+                std::unique_lock lock(m_mutex);
+                if (!m_ready.wait_until(lock, deadline, [this] { return !m_tasks.empty(); })) {
+                    return done();
+                }
+                batch.swap(m_tasks);
+            }
+            for (auto& t : batch) {
+                t();
+            }
+        }
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<PortLayer::Task> m_tasks;
+};
+
+int findDevice(const std::vector<MidiDeviceInfo>& devices, const std::string& name) {
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        if (devices[i].api == "JACK" && devices[i].name.find(name) != std::string::npos) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+class SimTransport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto apis = RtMidiBackend::compiledApis();
+        if (std::find(apis.begin(), apis.end(), "JACK") == apis.end()) {
+            GTEST_SKIP() << "RtMidi was built without JACK";
+        }
+        backend = std::make_unique<RtMidiBackend>("veltrix-e2e");
+        backend->inputDevices();
+        for (const auto& p : backend->takeProblems()) {
+            if (p.rfind("JACK", 0) == 0) {
+                GTEST_SKIP() << "no JACK server is running (" << p << ")";
+            }
+        }
+        portName = "Veltrix Simulator e2e " + std::to_string(getpid());
+        sim = std::make_unique<SimProcess>(std::vector<std::string>{
+            "--api", "jack", "--model", "poly", "--version", "2,5,1,3", "--name", portName});
+        ASSERT_TRUE(sim->started());
+
+        int in = -1;
+        int out = -1;
+        const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+        while ((in < 0 || out < 0) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+            in = findDevice(backend->inputDevices(), portName);
+            out = findDevice(backend->outputDevices(), portName);
+        }
+        ASSERT_GE(in, 0) << "the simulator's output port never appeared";
+        ASSERT_GE(out, 0) << "the simulator's input port never appeared";
+
+        data = std::make_unique<InstrumentData>();
+        outgoing = std::make_unique<Outgoing>(data->state);
+        ports = std::make_unique<PortLayer>(
+            *backend, *data, *outgoing, [this](PortLayer::Task t) { tasks.post(std::move(t)); });
+        ports->callbacks().sysExFromInstrument = [this](const Bytes& m) { received.push_back(m); };
+        ports->callbacks().showMessage = [this](const std::string& m) { messages.push_back(m); };
+        ports->settings().inputIndex = in;
+        ports->settings().outputIndex = out + 1;
+        ports->openPorts();
+        ASSERT_TRUE(ports->inputOpen());
+        ASSERT_TRUE(ports->outputOpen());
+        ASSERT_TRUE(messages.empty()) << messages.front();
+    }
+
+    void TearDown() override {
+        ports.reset(); // closes the ports before the simulator goes
+        sim.reset();
+    }
+
+    // Sends the message and waits for the first SysEx that passes accept.
+    std::optional<Bytes> ask(const Bytes& message,
+                             const std::function<bool(const Bytes&)>& accept) {
+        received.clear();
+        outgoing->sendSysEx(message);
+        std::optional<Bytes> answer;
+        tasks.runUntil(
+            [&] {
+                for (const auto& m : received) {
+                    if (accept(m)) {
+                        answer = m;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            std::chrono::duration_cast<std::chrono::milliseconds>(kReplyTimeout));
+        return answer;
+    }
+
+    std::string randomData(std::size_t n) {
+        std::string s(n, '\0');
+        for (auto& c : s) {
+            c = static_cast<char>(rng() & 0xFF);
+        }
+        return s;
+    }
+
+    std::unique_ptr<RtMidiBackend> backend;
+    std::string portName;
+    std::unique_ptr<SimProcess> sim;
+    std::unique_ptr<InstrumentData> data;
+    std::unique_ptr<Outgoing> outgoing;
+    TaskQueue tasks;
+    std::unique_ptr<PortLayer> ports;
+    std::vector<Bytes> received;
+    std::vector<std::string> messages;
+    std::mt19937 rng{42};
+};
+
+TEST_F(SimTransport, DeviceInquiryReplyArrivesWholeAndIsRecognised) {
+    const auto reply = ask(msg::deviceInquiry(), isDeviceInquiryReply);
+    ASSERT_TRUE(reply) << "no reply to the device inquiry";
+    EXPECT_EQ(reply->size(), msglen::kDeviceInquiryReply);
+    EXPECT_EQ(deviceInquiryCaption(*reply),
+              " Ombrel - Poly-Veltrix Rom Software Version : PIC 5.2 / DSP 3.1");
+}
+
+TEST_F(SimTransport, DumpsTravelBothWaysUnchanged) {
+    const Bytes program = msg::programDump(2, 100, randomData(kProgramDataSize));
+    const Bytes name = msg::programName(2, 100, "Over JACK MIDI  ");
+    const Bytes wave = msg::waveDump(110, randomData(kWaveDataSize));
+    ASSERT_EQ(program.size(), msglen::kProgramDump);
+    ASSERT_EQ(wave.size(), msglen::kWaveDump);
+    outgoing->sendSysEx(program);
+    outgoing->sendSysEx(name);
+    outgoing->sendSysEx(wave);
+
+    const auto opIs = [](std::uint8_t op) {
+        return [op](const Bytes& m) { return m.size() > 4 && m[4] == op && m[2] == kInstrumentId; };
+    };
+    const auto programBack = ask(msg::requestProgram(2, 100), opIs(opcode::kProgramDump));
+    ASSERT_TRUE(programBack) << "no Program dump came back";
+    EXPECT_EQ(*programBack, program);
+    const auto nameBack = ask(msg::requestName(2, 100), opIs(opcode::kProgramName));
+    ASSERT_TRUE(nameBack);
+    EXPECT_EQ(*nameBack, name);
+    const auto waveBack = ask(msg::requestWave(110), opIs(opcode::kWaveDump));
+    ASSERT_TRUE(waveBack) << "no Wave Shape dump came back";
+    EXPECT_EQ(*waveBack, wave);
+    EXPECT_TRUE(messages.empty());
+}
+
+} // namespace
+} // namespace veltrix
