@@ -191,6 +191,34 @@ QGroupBox* ProgramEditorWindow::buildGroup(const LayoutGroup& group) {
         analog->setAlignment(Qt::AlignRight);
         outer->addWidget(analog);
     }
+    if (group.stepCells) {
+        // The four destinations two by two, and under them the step cells across the whole
+        // group, wide enough to read.
+        auto* grid = new QGridLayout;
+        grid->setHorizontalSpacing(4);
+        grid->setVerticalSpacing(2);
+        int i = 0;
+        for (const auto& fields : group.columns.front()) {
+            const int p = fields.front().parameter;
+            buildControls(p);
+            const Controls& c = m_controls[static_cast<std::size_t>(p)];
+            grid->addWidget(c.label, i / 2, (i % 2) * 3);
+            grid->addWidget(c.field, i / 2, (i % 2) * 3 + 1, Qt::AlignLeft);
+            ++i;
+        }
+        grid->setColumnMinimumWidth(2, 12);
+        grid->setColumnStretch(5, 1);
+        outer->addLayout(grid);
+        m_steps = new StepArea;
+        connect(m_steps, &StepArea::cellClicked, this, [this](int) {
+            if (m_openers.sequencer) {
+                m_openers.sequencer();
+            }
+        });
+        outer->addWidget(m_steps, 1);
+        outer->addStretch(0);
+        return box;
+    }
     // Groups made of several sections (the modulation slots) stack them, each with its number
     // at the left, so that the group fits one column.
     auto* columns = new QVBoxLayout;
@@ -216,22 +244,8 @@ QGroupBox* ProgramEditorWindow::buildGroup(const LayoutGroup& group) {
         section->addLayout(grid, 1);
         columns->addLayout(section);
     }
-    if (group.stepCells) {
-        // The step cells sit beside the four destination rows.
-        m_steps = new StepArea;
-        connect(m_steps, &StepArea::cellClicked, this, [this](int) {
-            if (m_openers.sequencer) {
-                m_openers.sequencer();
-            }
-        });
-        auto* beside = new QHBoxLayout;
-        beside->setSpacing(8);
-        beside->addLayout(columns);
-        beside->addWidget(m_steps, 1);
-        outer->addLayout(beside);
-    } else {
-        outer->addLayout(columns);
-    }
+    outer->addLayout(columns);
+    outer->addStretch(1); // rows stay together at the top of a group taller than they need
     if (group.envelope != 0) {
         auto* thumb = new EnvelopeThumbnail;
         const int n = group.envelope;

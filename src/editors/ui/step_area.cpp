@@ -10,10 +10,11 @@ namespace {
 constexpr int kGap = 2;
 constexpr int kPointerHeight = 3;
 constexpr int kPointerSpace = 6; // room under the last row for the pointer
-constexpr int kCellHintWidth = 26;
-constexpr int kCellHintHeight = 24;
+constexpr int kCellHintWidth = 36;
+constexpr int kCellHintHeight = 34;
 constexpr int kCellMinimumWidth = 20;
 constexpr int kCellMinimumHeight = 16;
+constexpr int kCellMaximumHeight = 40;
 } // namespace
 
 StepArea::StepArea(QWidget* parent) : QWidget(parent) {
@@ -34,6 +35,7 @@ StepArea::StepArea(QWidget* parent) : QWidget(parent) {
     m_pointer->setPalette(pal);
     m_pointer->hide();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setMaximumHeight(kSequenceCount * (kCellMaximumHeight + kGap) + kPointerSpace);
 }
 
 QSize StepArea::sizeHint() const {

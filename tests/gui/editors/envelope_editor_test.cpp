@@ -134,7 +134,14 @@ TEST_F(EnvelopeEditor, GroupTimeSliderShiftsTheTimes) {
         DisplayOnlyScope quiet(f.data->state);
         group->setValue(10);
     }
-    start(filter, {{18, 100}, {19, 20}, {20, 64}, {21, 5}});
+    start(filter, {{18, 1}, {19, 1}, {20, 64}, {21, 1}});
+    {
+        // Knob moves after the window opened: the press must take these, not older ones.
+        DisplayOnlyScope fromInstrument(f.data->state);
+        f.store.applyParameter(0, 18, 100);
+        f.store.applyParameter(0, 19, 20);
+        f.store.applyParameter(0, 21, 5);
+    }
     QTest::mousePress(group, Qt::LeftButton, {}, handleOf(group));
     group->setValue(30);
     EXPECT_EQ(stored(18), 110);

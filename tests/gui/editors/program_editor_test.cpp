@@ -1,7 +1,9 @@
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QSlider>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -361,7 +363,19 @@ TEST_F(ProgramEditor, PicturesOpenTheirEditors) {
     QTest::mouseClick(control<QWidget>("qSw", 14), Qt::LeftButton);
     QTest::mouseClick(field(10), Qt::LeftButton);
     QTest::mouseClick(control<StepCell>("qSH", 40), Qt::LeftButton);
-    EXPECT_EQ(opened, (std::vector<std::string>{"envelope 2", "wave 4", "wave 3", "sequencer"}));
+    // The envelope groups' captions open their editors as well.
+    auto* group = window.findChild<QGroupBox*>(QStringLiteral("grp_Envelope3"));
+    ASSERT_NE(group, nullptr);
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.subControls = QStyle::SC_GroupBoxLabel;
+    const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                       QStyle::SC_GroupBoxLabel, group);
+    QTest::mouseClick(group, Qt::LeftButton, {}, title.center());
+    QTest::mouseClick(group, Qt::LeftButton, {}, group->rect().center() + QPoint(0, 40));
+    EXPECT_EQ(opened, (std::vector<std::string>{"envelope 2", "wave 4", "wave 3", "sequencer",
+                                                "envelope 3"}));
     EXPECT_EQ(control<QWidget>("envThumb", 2)->toolTip(), QStringLiteral("AMP envelope"));
     EXPECT_TRUE(f.port.sent.empty());
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSlider>
 #include <gtest/gtest.h>
 
@@ -37,6 +38,46 @@ void fillWaves(InstrumentData& data) {
     }
 }
 
+// The named controls of a window, in the coordinates of the widget they scroll with.
+std::vector<std::pair<QString, QRect>> namedControls(QWidget* window, QWidget* page) {
+    static const QRegularExpression kNamed(QStringLiteral("^(qSd|qSp|qSv|qSo|qSw|envThumb)_"));
+    std::vector<std::pair<QString, QRect>> out;
+    for (QWidget* w : window->findChildren<QWidget*>(kNamed)) {
+        if (w->isVisible()) {
+            out.emplace_back(w->objectName(), QRect(w->mapTo(page, QPoint(0, 0)), w->size()));
+        }
+    }
+    return out;
+}
+
+TEST(ProgramEditorLayout, NoControlOverlapsAnotherAtAnySize) {
+    EditorFixture f;
+    ProgramEditorWindow editor(f.context, f.store, f.keys.callbacks(), f.menus);
+    f.receive(f.varietyProgram());
+    editor.show();
+    QWidget* page = editor.findChild<QWidget*>(QStringLiteral("CurSndT"))->parentWidget();
+    for (const QSize size : {QSize(1366, 768), QSize(1024, 600), QSize(1920, 1080)}) {
+        editor.resize(size);
+        QApplication::processEvents();
+        const auto controls = namedControls(&editor, page);
+        ASSERT_GT(controls.size(), 2U * kProgramParameterCount); // every value and caption
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            EXPECT_TRUE(page->rect().contains(controls[i].second))
+                << controls[i].first.toStdString() << " outside at " << size.width();
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                EXPECT_FALSE(controls[i].second.intersects(controls[j].second))
+                    << controls[i].first.toStdString() << " overlaps "
+                    << controls[j].first.toStdString() << " at " << size.width();
+            }
+        }
+    }
+    // At the smallest size of a 1366 x 768 screen the whole editor is there without scrolling.
+    editor.resize(1366, 768);
+    QApplication::processEvents();
+    EXPECT_LE(page->width(), 1366);
+    EXPECT_LE(page->height(), 768);
+}
+
 TEST(Screenshots, ProgramEditorAndEnvelopeEditor) {
     EditorFixture f;
     fillWaves(*f.data);
@@ -57,10 +98,18 @@ TEST(Screenshots, ProgramEditorAndEnvelopeEditor) {
         EXPECT_TRUE(shot.save(path)) << path.toStdString();
     }
 
-    // Every value field shows a text and lies inside the window without overlapping another.
-    const auto fields = editor.findChildren<ValueField*>();
-    for (const ValueField* a : fields) {
-        EXPECT_FALSE(a->text().isEmpty()) << a->objectName().toStdString();
+    // Every value field shows a text, and is wide enough for every value it can take.
+    for (const ValueField* field : editor.findChildren<ValueField*>()) {
+        EXPECT_FALSE(field->text().isEmpty()) << field->objectName().toStdString();
+        const int p = field->objectName().mid(4).toInt();
+        QFont bold = field->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        for (int v = f.catalogue.minimum(p); v <= f.catalogue.maximum(p); ++v) {
+            const QString text = QString::fromLatin1(f.catalogue.textOfValueOrNoText(p, v).c_str());
+            EXPECT_LE(metrics.horizontalAdvance(text), field->contentsRect().width())
+                << p << " at " << v;
+        }
     }
 
     EnvelopeEditorWindow env(1, f.context, f.store, f.keys.callbacks(), f.menus);
