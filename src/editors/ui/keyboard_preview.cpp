@@ -44,7 +44,7 @@ bool KeyboardPreview::eventFilter(QObject* watched, QEvent* event) {
             handler(code);
         }
     }
-    return !isListNavigationKey(key->key());
+    return !passesToControls(key->key());
 }
 
 } // namespace veltrix

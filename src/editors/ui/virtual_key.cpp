@@ -45,9 +45,22 @@ constexpr KeyPair kFixed[] = {
     {Qt::Key_Apostrophe, 222},
 };
 
+constexpr KeyPair kKeypad[] = {
+    {Qt::Key_Asterisk, 106}, {Qt::Key_Plus, 107},  {Qt::Key_Minus, 109},
+    {Qt::Key_Period, 110},   {Qt::Key_Slash, 111},
+};
+
 } // namespace
 
 int virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
+    if (modifiers.testFlag(Qt::KeypadModifier)) {
+        // The numeric pad's operators change channel and velocity in the player.
+        for (const auto& k : kKeypad) {
+            if (k.qt == qtKey) {
+                return k.vk;
+            }
+        }
+    }
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) {
         if (modifiers.testFlag(Qt::KeypadModifier)) {
             return kVkNumpad0 + (qtKey - Qt::Key_0);
@@ -66,6 +79,10 @@ int virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
         }
     }
     return 0;
+}
+
+bool passesToControls(int qtKey) {
+    return isListNavigationKey(qtKey) || qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab;
 }
 
 bool isListNavigationKey(int qtKey) {
