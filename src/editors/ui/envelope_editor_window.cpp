@@ -212,7 +212,6 @@ void EnvelopeEditorWindow::onSliderChanged(int p, int v) {
         return;
     }
     redraw();
-    m_controls.at(p).lastApplied = v;
     apply(p, v);
 }
 

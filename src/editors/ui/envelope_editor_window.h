@@ -6,7 +6,6 @@
 
 #include <QWidget>
 #include <map>
-#include <optional>
 
 #include "editors/envelope_geometry.h"
 #include "editors/keyboard_player_callbacks.h"
@@ -62,7 +61,6 @@ private:
         QLabel* label = nullptr;
         ValueField* field = nullptr;
         QSlider* slider = nullptr;
-        std::optional<int> lastApplied;
     };
 
     void build();

@@ -34,8 +34,12 @@ namespace {
 
 constexpr int kOsc3Shape = 10;
 constexpr int kOsc4Shape = 14;
+constexpr int kEnvTrig = 54;
+constexpr int kSync = 65;
 constexpr int kSliderMinimumWidth = 40;
 constexpr int kHiddenListOffset = -2000; // far outside the window: keys reach it, eyes do not
+constexpr int kHiddenListSize = 120;
+constexpr QSize kMinimumWindowSize(480, 320); // below this the page scrolls inside the window
 
 // Which groups stand in which column, top to bottom, by caption; the wide groups share the
 // band across the bottom. Sized so that everything fits 1366 x 768 without scrolling.
@@ -72,6 +76,7 @@ ProgramEditorWindow::ProgramEditorWindow(EditorContext& context, ProgramStore& s
     m_preview = new KeyboardPreview(std::move(keys), this);
     buildWindow();
     m_preview->watch(this);
+    showName(m_store.currentName()); // the name the store kept while no editor existed
     m_ctx.views.programEditor = this;
     refreshFromStore();
 }
@@ -167,12 +172,13 @@ void ProgramEditorWindow::buildWindow() {
     // The keyboard target for stepping a value; it never needs to be seen.
     m_hiddenList = new QListWidget(this);
     m_hiddenList->setObjectName(QStringLiteral("Comb"));
-    m_hiddenList->setGeometry(kHiddenListOffset, kHiddenListOffset, 120, 120);
+    m_hiddenList->setGeometry(kHiddenListOffset, kHiddenListOffset, kHiddenListSize,
+                              kHiddenListSize);
     m_hiddenList->setFocusPolicy(Qt::ClickFocus);
     connect(m_hiddenList, &QListWidget::currentRowChanged, this,
             &ProgramEditorWindow::onListPosition);
 
-    setMinimumSize(480, 320);
+    setMinimumSize(kMinimumWindowSize);
 }
 
 QGroupBox* ProgramEditorWindow::buildGroup(const LayoutGroup& group) {
@@ -200,7 +206,7 @@ QGroupBox* ProgramEditorWindow::buildGroup(const LayoutGroup& group) {
         int i = 0;
         for (const auto& fields : group.columns.front()) {
             const int p = fields.front().parameter;
-            buildControls(p);
+            buildControls(p, fields.front().caption);
             const Controls& c = m_controls[static_cast<std::size_t>(p)];
             grid->addWidget(c.label, i / 2, (i % 2) * 3);
             grid->addWidget(c.field, i / 2, (i % 2) * 3 + 1, Qt::AlignLeft);
@@ -216,7 +222,6 @@ QGroupBox* ProgramEditorWindow::buildGroup(const LayoutGroup& group) {
             }
         });
         outer->addWidget(m_steps, 1);
-        outer->addStretch(0);
         return box;
     }
     // Groups made of several sections (the modulation slots) stack them, each with its number
@@ -271,7 +276,7 @@ int ProgramEditorWindow::addRows(QGridLayout* grid, int row,
     // columns narrow; a field without caption is an amount's destination and joins its row.
     int used = 0;
     for (const LayoutField& field : fields) {
-        buildControls(field.parameter);
+        buildControls(field.parameter, field.caption);
         Controls& c = m_controls[static_cast<std::size_t>(field.parameter)];
         if (c.label == nullptr && used > 0) {
             grid->addWidget(c.field, row + used - 1, 3, Qt::AlignLeft);
@@ -298,32 +303,21 @@ int ProgramEditorWindow::addRows(QGridLayout* grid, int row,
     return used;
 }
 
-void ProgramEditorWindow::buildControls(int p) {
+void ProgramEditorWindow::buildControls(int p, const std::string& caption) {
     Controls& c = m_controls[static_cast<std::size_t>(p)];
     const ParameterKind kind = parameterKind(p);
-    std::string caption;
-    for (const auto& g : programEditorGroups()) {
-        for (const auto& column : g.columns) {
-            for (const auto& row : column) {
-                for (const auto& f : row) {
-                    if (f.parameter == p) {
-                        caption = f.caption;
-                    }
-                }
-            }
-        }
-    }
     // A destination that shares its amount's row has no caption of its own.
     if (!caption.empty()) {
         c.label = new QLabel(latin1(caption));
         c.label->setObjectName(QStringLiteral("qSd_%1").arg(p));
-        c.label->setToolTip(p == 54 ? QStringLiteral("Env Trigger Sel")
-                                    : latin1(m_ctx.catalogue.name(p)));
+        c.label->setToolTip(p == kEnvTrig ? QStringLiteral("Env Trigger Sel")
+                                          : latin1(m_ctx.catalogue.name(p)));
     }
     if (kind == ParameterKind::OnOff) {
         c.onOff = new OnOffPicture;
         c.onOff->setObjectName(QStringLiteral("qSo_%1").arg(p));
-        c.onOff->setToolTip(p == 65 ? QStringLiteral("Sync Osc 2->1") : QStringLiteral("ON/OFF"));
+        c.onOff->setToolTip(p == kSync ? QStringLiteral("Sync Osc 2->1")
+                                       : QStringLiteral("ON/OFF"));
         connect(c.onOff, &OnOffPicture::clicked, this,
                 [this, p] { apply(p, currentValue(p) != 0 ? 0 : 1); });
         return;
@@ -475,7 +469,6 @@ void ProgramEditorWindow::onSliderChanged(int p, int v) {
     }
     // Qt reports a value only when it changes, so a drag back and forth over one value
     // applies it once per change and never for a repeated notification.
-    m_controls[static_cast<std::size_t>(p)].lastApplied = v;
     apply(p, v);
 }
 

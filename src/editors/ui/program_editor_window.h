@@ -8,7 +8,6 @@
 #include <QWidget>
 #include <array>
 #include <functional>
-#include <optional>
 
 #include "editors/keyboard_player_callbacks.h"
 #include "instrument/instrument_data.h"
@@ -84,13 +83,12 @@ private:
         QSlider* slider = nullptr;
         OnOffPicture* onOff = nullptr;
         WavePicture* wave = nullptr;
-        std::optional<int> lastApplied;
     };
 
     void buildWindow();
     QGroupBox* buildGroup(const LayoutGroup& group);
     int addRows(QGridLayout* grid, int row, const std::vector<LayoutField>& fields);
-    void buildControls(int parameter);
+    void buildControls(int parameter, const std::string& caption);
 
     [[nodiscard]] int currentValue(int parameter) const;
     void apply(int parameter, int value);

@@ -402,5 +402,18 @@ TEST_F(ProgramEditor, ActiveWindowHidesOnCloseAndKeepsItsState) {
     EXPECT_EQ(field(22)->text(), text(22, stored(22)));
 }
 
+TEST(ProgramEditorStart, ShowsTheNameTheStoreKeptAndTheCurrentPart) {
+    EditorFixture f;
+    f.data->editBuffers[2][22] = 87;
+    f.data->state.currentPart = 2;
+    f.store.showName("Kept Name");
+    ProgramEditorWindow window(f.context, f.store, f.keys.callbacks(), f.menus);
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("CurSndT"))->text().trimmed(),
+              QStringLiteral("Kept Name"));
+    EXPECT_EQ(window.findChild<QSlider*>(QStringLiteral("qSv_22"))->value(), 87);
+    EXPECT_EQ(f.views.programEditor, &window);
+    EXPECT_TRUE(f.port.sent.empty());
+}
+
 } // namespace
 } // namespace veltrix
