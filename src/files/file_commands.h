@@ -1,0 +1,133 @@
+#pragma once
+
+// The file commands of the menus, complete except for the dialogs themselves: the checks made
+// before a dialog, the dialog repeated until a usable file is chosen, the messages, what goes
+// to the recent-file lists and to status field A, and which windows are refreshed. Windows
+// call these and supply the hooks; nothing here includes a window.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/file_dialog_request.h"
+#include "files/library_files.h"
+#include "files/template_files.h"
+#include "instrument/instrument_data.h"
+
+namespace veltrix {
+
+inline constexpr std::size_t kMinimumSaveNameLength = 5;
+inline constexpr std::string_view kProgramBankNotComplete = "Program Bank not complete!";
+inline constexpr std::string_view kComboBankNotComplete = "Combo Bank not complete!";
+inline constexpr std::string_view kWaveBankNotComplete = "Wave Bank not complete!";
+inline constexpr std::string_view kNothingToSave = "Nothing to save!";
+inline constexpr std::string_view kLoadedStatus = " Loaded: ";
+
+// What the commands need from the rest of the editor. An unset hook is a window that does not
+// exist yet: its refresh is skipped.
+struct FileCommandHooks {
+    FileChooser chooseFile;                              // the common file dialog frame
+    std::function<void(const std::string&)> showMessage; // message window
+    std::function<void(const std::string&)> showNotice;  // notice box with OK alone
+    std::function<void(const std::string&)> showStatusA; // main window status field A
+    std::function<void(bool busy)> setBusy;              // busy mouse pointer
+
+    // Recent-file lists (paths as UTF-8 text).
+    std::function<void(const std::string&)> addRecentAllData;
+    std::function<void(const std::string&)> addRecentLibrary;
+
+    // Stores: a loaded single Program or Combo goes to the instrument's edit buffer.
+    std::function<void(const std::string& data, const std::string& name)> sendProgramToEditBuffer;
+    std::function<void(const std::string& data, const std::string& name)> sendCombo;
+
+    // Windows.
+    std::function<void(int bank)> programBankChanged; // Program bank window: names of a bank
+    std::function<void(int bank)> comboBankChanged;   // Combo bank window: names of a bank
+    std::function<void()> libraryBankGridChanged;     // library window: its bank grid
+    std::function<void()> userWavesChanged;           // thumbnails and Wave Shape editor
+    // Library window after a library load: file name, category names, counts, current
+    // category. Called with loaded false when the file was refused (the name still shows).
+    std::function<void(const std::string& fileName, bool loaded)> libraryLoaded;
+    std::function<void()> libraryImported; // library window: the category of the last record
+    std::function<void(int bank, const std::string& fileName)> phantomBankFileChanged;
+};
+
+class FileCommands {
+public:
+    // categoryNames are the library's 32 category names (kept in the settings).
+    FileCommands(InstrumentData& data, CategoryNames& categoryNames, FileCommandHooks hooks)
+        : m_data(data), m_categoryNames(categoryNames), m_hooks(std::move(hooks)) {}
+
+    FileCommandHooks& hooks() { return m_hooks; }
+
+    // --- All data (.qvl) ---
+    bool saveAllData();
+    bool loadAllDataWithDialog();
+    // Also the recent-file lists' loader; false for a missing, unreadable or wrong-sized file.
+    bool loadAllDataFromPath(const std::filesystem::path& file);
+
+    // --- Banks (.qbp, .qbc, .qwb, .syx) ---
+    bool loadProgramBank(int bank);
+    bool saveProgramBank(int bank);
+    bool loadComboBank(int bank);
+    bool saveComboBank(int bank);
+    bool loadWaveBank();
+    bool saveWaveBank();
+
+    // --- Single Program and Combo (.qvp, .qvc, .syx) ---
+    // data: 192 bytes (nothing happens otherwise); defaultName: offered as the file name.
+    bool saveSingleProgram(const std::string& data, const std::string& defaultName);
+    // Sends the loaded Program to the edit buffer. A window that needs a bank row selected
+    // first selects it before calling.
+    bool loadSingleProgram();
+    bool saveSingleCombo(const std::string& data, const std::string& defaultName);
+    bool loadSingleCombo();
+
+    // --- Library (.qlr) and Programs files (.qls) ---
+    bool saveLibrary();
+    // Asking whether to save a non-empty library first is the library window's part.
+    bool loadLibraryWithDialog();
+    // Also the recent library list's loader; false unless the name ends in ".qlr" and the file
+    // holds at least the category names.
+    bool loadLibraryFromPath(const std::filesystem::path& file);
+    // Appends what the chosen file holds, in the given category; returns the count appended.
+    int importIntoLibrary(int category);
+    // Phantom bank b (0..14): a Programs, Program bank or SysEx file.
+    bool loadPhantomBank(int bank);
+    // setMinimised(true) before the dialog; after a save setMinimised(false). A cancelled
+    // dialog leaves the window minimised.
+    bool savePhantomBank(int bank, const std::function<void(bool)>& setMinimised = {});
+
+    // --- Templates (.qwt, .qsq) ---
+    bool loadWaveTemplates(std::vector<WaveTemplate>& list);
+    bool saveWaveTemplates(const std::vector<WaveTemplate>& list);
+    bool loadSequenceTemplates(std::vector<SequenceTemplate>& list);
+    bool saveSequenceTemplates(const std::vector<SequenceTemplate>& list);
+
+    // --- Patch names for sequencer hosts ---
+    // Ask for the path (proposing the remembered one), remember it and write. The built text
+    // is returned for the patch view, or nothing when the dialog was cancelled.
+    std::optional<std::string> createCubaseScript(std::string& rememberedPath);
+    std::optional<std::string> createCakewalkFile(std::string& rememberedPath);
+    // Write to the remembered path without asking; the text is returned in any case.
+    std::string writeCubaseScript(const std::string& path);
+    std::string writeCakewalkFile(const std::string& path);
+
+private:
+    // The dialog, again and again until the user cancels or picks a file that accept() takes.
+    std::optional<std::filesystem::path>
+    chooseUntil(const FileDialogRequest& request,
+                const std::function<bool(const std::filesystem::path&)>& accept);
+    std::optional<std::filesystem::path> chooseSavePath(const FileDialogRequest& request);
+    void message(std::string_view text);
+    void libraryReplaced(std::vector<ProgramRecord> records);
+    void appendToLibrary(std::vector<ProgramRecord> records, int category);
+
+    InstrumentData& m_data;
+    CategoryNames& m_categoryNames;
+    FileCommandHooks m_hooks;
+};
+
+} // namespace veltrix

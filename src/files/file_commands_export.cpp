@@ -1,0 +1,157 @@
+#include "files/atomic_write.h"
+#include "files/bank_files.h"
+#include "files/busy_pointer.h"
+#include "files/file_commands.h"
+#include "files/file_io.h"
+#include "files/patch_name_export.h"
+#include "files/template_files.h"
+
+namespace veltrix {
+
+namespace {
+
+constexpr std::string_view kLineBreak = "\r\n";
+constexpr std::size_t kMinimumCubasePathLength = 5;
+constexpr std::size_t kMinimumCakewalkPathLength = 4;
+constexpr std::size_t kMinimumWritablePathLength = 10; // a remembered path must be longer than 9
+constexpr std::string_view kCubaseDefaultPath = "Poly Veltrix .txt";
+constexpr std::string_view kCakewalkDefaultPath = "Ombrel Veltrix.ins";
+constexpr std::string_view kWaveTemplateExtension = "qwt";
+constexpr std::string_view kSequenceTemplateExtension = "qsq";
+
+struct ExportTexts {
+    std::string_view created;
+    std::string_view invalidHint;
+};
+constexpr ExportTexts kCubaseTexts{"Cubase script created in: ",
+                                   "Use PatchView's File Menu to set new path to Cubase script"};
+constexpr ExportTexts kCakewalkTexts{"Cakewalk Instrument File created in: ",
+                                     "Use PatchView's File Menu to set new path to Cakewalk INS"};
+
+bool writtenAndNotEmpty(const std::filesystem::path& file) {
+    const auto size = fileSize(file);
+    return size && *size > 0;
+}
+
+} // namespace
+
+// --- Templates --------------------------------------------------------------------------
+
+bool FileCommands::loadWaveTemplates(std::vector<WaveTemplate>& list) {
+    const auto path =
+        chooseUntil(filedialog::loadWaveTemplates(), [](const std::filesystem::path& file) {
+            const auto size = fileSize(file);
+            return (size && isWaveBankFileSize(*size)) ||
+                   endsWithNoCase(pathToUtf8(file), kWaveTemplateExtension);
+        });
+    if (!path) {
+        return false;
+    }
+    const auto bytes = readWholeFile(*path, kMaxOpenEndedFileSize);
+    if (!bytes) {
+        return false;
+    }
+    list = parseWaveTemplateFile(*bytes);
+    return true;
+}
+
+bool FileCommands::saveWaveTemplates(const std::vector<WaveTemplate>& list) {
+    if (list.empty()) {
+        message(kNothingToSave);
+        return false;
+    }
+    const auto path = chooseSavePath(filedialog::saveWaveTemplates());
+    return path && atomicWrite(*path, buildWaveTemplateFile(list));
+}
+
+bool FileCommands::loadSequenceTemplates(std::vector<SequenceTemplate>& list) {
+    const auto path =
+        chooseUntil(filedialog::loadSequenceTemplates(), [](const std::filesystem::path& file) {
+            return endsWithNoCase(pathToUtf8(file), kSequenceTemplateExtension);
+        });
+    if (!path) {
+        return false;
+    }
+    const auto bytes = readWholeFile(*path, kMaxOpenEndedFileSize);
+    if (!bytes) {
+        return false;
+    }
+    list = parseSequenceTemplateFile(*bytes);
+    return true;
+}
+
+bool FileCommands::saveSequenceTemplates(const std::vector<SequenceTemplate>& list) {
+    if (list.empty()) {
+        message(kNothingToSave);
+        return false;
+    }
+    const auto path = chooseSavePath(filedialog::saveSequenceTemplates());
+    return path && atomicWrite(*path, buildSequenceTemplateFile(list));
+}
+
+// --- Patch names ------------------------------------------------------------------------
+
+std::optional<std::string> FileCommands::createCubaseScript(std::string& rememberedPath) {
+    if (rememberedPath.size() < kMinimumCubasePathLength) {
+        message(std::string("Cubase script should be created in ") + std::string(kLineBreak) +
+                "...\\CubaseXX\\Scripts\\patchnames folder");
+        rememberedPath = kCubaseDefaultPath;
+    }
+    const auto path = chooseUntil(filedialog::createCubaseScript(rememberedPath), {});
+    if (!path) {
+        return std::nullopt;
+    }
+    rememberedPath = pathToUtf8(*path);
+    return writeCubaseScript(rememberedPath);
+}
+
+std::optional<std::string> FileCommands::createCakewalkFile(std::string& rememberedPath) {
+    if (rememberedPath.size() < kMinimumCakewalkPathLength) {
+        rememberedPath = kCakewalkDefaultPath;
+    }
+    const auto path = chooseUntil(filedialog::createCakewalkFile(rememberedPath), {});
+    if (!path) {
+        return std::nullopt;
+    }
+    rememberedPath = pathToUtf8(*path);
+    return writeCakewalkFile(rememberedPath);
+}
+
+namespace {
+
+std::string writeExport(const std::string& path, const std::string& text, const ExportTexts& t,
+                        const std::function<void(const std::string&)>& showMessage) {
+    bool written = false;
+    if (path.size() >= kMinimumWritablePathLength) {
+        const auto file = pathFromUtf8(path);
+        written = atomicWrite(file, text) && writtenAndNotEmpty(file);
+    }
+    if (showMessage) {
+        showMessage(written
+                        ? std::string(t.created) + std::string(kLineBreak) + path
+                        : "Invalid Path" + std::string(kLineBreak) + std::string(t.invalidHint));
+    }
+    return text;
+}
+
+} // namespace
+
+std::string FileCommands::writeCubaseScript(const std::string& path) {
+    std::string text;
+    {
+        BusyPointer busy(m_hooks.setBusy);
+        text = cubasePatchNameScript(m_data.programBanks);
+    }
+    return writeExport(path, text, kCubaseTexts, m_hooks.showMessage);
+}
+
+std::string FileCommands::writeCakewalkFile(const std::string& path) {
+    std::string text;
+    {
+        BusyPointer busy(m_hooks.setBusy);
+        text = cakewalkInstrumentFile(m_data.programBanks);
+    }
+    return writeExport(path, text, kCakewalkTexts, m_hooks.showMessage);
+}
+
+} // namespace veltrix

@@ -1,0 +1,175 @@
+#include <algorithm>
+
+#include "files/all_data_file.h"
+#include "files/atomic_write.h"
+#include "files/bank_files.h"
+#include "files/busy_pointer.h"
+#include "files/file_commands.h"
+#include "files/file_io.h"
+
+namespace veltrix {
+
+namespace {
+
+// Reads only what a file of that kind can usefully hold.
+std::optional<Bytes> readForImport(const std::filesystem::path& file, ProgramFileKind kind,
+                                   std::size_t maxRecords) {
+    switch (kind) {
+    case ProgramFileKind::AllData:
+        return readAllDataFile(file);
+    case ProgramFileKind::Programs:
+        return readFilePrefix(file, maxRecords * kProgramsRecordSize);
+    default:
+        return readWholeFile(file, kMaxOpenEndedFileSize);
+    }
+}
+
+} // namespace
+
+void FileCommands::libraryReplaced(std::vector<ProgramRecord> records) {
+    const auto oldCount = static_cast<std::size_t>(std::max(m_data.libraryCount, 0));
+    for (std::size_t i = 0; i < oldCount && i < m_data.library.size(); ++i) {
+        m_data.library[i] = ProgramRecord{};
+    }
+    m_data.libraryCount = 0;
+    for (auto& r : records) {
+        if (static_cast<std::size_t>(m_data.libraryCount) >= m_data.library.size()) {
+            break;
+        }
+        m_data.library[m_data.libraryCount++] = std::move(r);
+    }
+}
+
+void FileCommands::appendToLibrary(std::vector<ProgramRecord> records, int category) {
+    const std::string categoryText = std::to_string(category);
+    for (auto& r : records) {
+        if (static_cast<std::size_t>(m_data.libraryCount) >= m_data.library.size()) {
+            break;
+        }
+        r.category = categoryText;
+        m_data.library[m_data.libraryCount++] = std::move(r);
+    }
+}
+
+bool FileCommands::saveLibrary() {
+    if (m_data.libraryCount <= 0) {
+        message(kNothingToSave);
+        return false;
+    }
+    const auto path = chooseSavePath(filedialog::saveLibrary());
+    if (!path) {
+        return false;
+    }
+    const Bytes file = buildLibraryFile(m_categoryNames, m_data.library,
+                                        static_cast<std::size_t>(m_data.libraryCount));
+    if (m_hooks.addRecentLibrary) {
+        m_hooks.addRecentLibrary(pathToUtf8(*path));
+    }
+    return atomicWrite(*path, file);
+}
+
+bool FileCommands::loadLibraryWithDialog() {
+    const auto path = chooseUntil(filedialog::loadLibrary(), {});
+    if (!path || programFileKind(pathToUtf8(*path)) != ProgramFileKind::Library) {
+        return false;
+    }
+    if (!loadLibraryFromPath(*path)) {
+        return false;
+    }
+    if (m_hooks.addRecentLibrary) {
+        m_hooks.addRecentLibrary(pathToUtf8(*path));
+    }
+    return true;
+}
+
+bool FileCommands::loadLibraryFromPath(const std::filesystem::path& file) {
+    const std::string text = pathToUtf8(file);
+    const std::string fileName = fileNameOf(text);
+    std::optional<LibraryFile> library;
+    if (programFileKind(text) == ProgramFileKind::Library) {
+        const auto bytes = readFilePrefix(file, libraryFileSizeFor(m_data.library.size()));
+        if (bytes) {
+            library = parseLibraryFile(*bytes, m_data.library.size());
+        }
+    }
+    if (library) {
+        m_categoryNames = library->categories;
+        libraryReplaced(std::move(library->records));
+    }
+    if (m_hooks.libraryLoaded) {
+        m_hooks.libraryLoaded(fileName, library.has_value());
+    }
+    return library.has_value();
+}
+
+int FileCommands::importIntoLibrary(int category) {
+    const auto path = chooseUntil(filedialog::importIntoLibrary(), {});
+    if (!path) {
+        return 0;
+    }
+    const ProgramFileKind kind = programFileKind(pathToUtf8(*path));
+    if (kind == ProgramFileKind::Other || kind == ProgramFileKind::Library) {
+        return 0;
+    }
+    const int before = m_data.libraryCount;
+    {
+        const std::size_t room =
+            m_data.library.size() - static_cast<std::size_t>(m_data.libraryCount);
+        const auto bytes = readForImport(*path, kind, room);
+        if (!bytes) {
+            return 0;
+        }
+        BusyPointer busy(m_hooks.setBusy);
+        appendToLibrary(importablePrograms(*bytes, kind, room), category);
+    }
+    if (m_hooks.libraryImported) {
+        m_hooks.libraryImported();
+    }
+    return m_data.libraryCount - before;
+}
+
+bool FileCommands::loadPhantomBank(int bank) {
+    const auto path = chooseUntil(filedialog::loadPhantomBank(), {});
+    if (!path) {
+        return false;
+    }
+    const std::string text = pathToUtf8(*path);
+    const ProgramFileKind kind = programFileKind(text);
+    if (kind != ProgramFileKind::Programs && kind != ProgramFileKind::ProgramBank &&
+        kind != ProgramFileKind::SysEx) {
+        return false;
+    }
+    auto& target = m_data.phantomBanks[bank];
+    // The bank is emptied even when the file then cannot be read.
+    target.fill(ProgramRecord{});
+    const auto bytes = kind == ProgramFileKind::Programs
+                           ? readFilePrefix(*path, kSlotsPerBank * kProgramsRecordSize)
+                           : readWholeFile(*path, kMaxOpenEndedFileSize);
+    if (bytes) {
+        loadPhantomBankFile(*bytes, kind, static_cast<char>('A' + bank), target);
+    }
+    if (m_hooks.phantomBankFileChanged) {
+        m_hooks.phantomBankFileChanged(bank, fileNameOf(text));
+    }
+    return bytes.has_value();
+}
+
+bool FileCommands::savePhantomBank(int bank, const std::function<void(bool)>& setMinimised) {
+    const std::vector<ProgramRecord> records = filledPrograms(m_data.phantomBanks[bank]);
+    if (setMinimised) {
+        setMinimised(true);
+    }
+    const auto path = chooseSavePath(filedialog::savePhantomBank());
+    if (!path || !atomicWrite(*path, buildProgramsFile(records))) {
+        return false;
+    }
+    if (m_hooks.phantomBankFileChanged) {
+        m_hooks.phantomBankFileChanged(bank, fileNameOf(pathToUtf8(*path)));
+    }
+    if (setMinimised) {
+        setMinimised(false);
+    }
+    return true;
+}
+
+} // namespace veltrix

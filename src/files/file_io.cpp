@@ -1,0 +1,138 @@
+#include "files/file_io.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <system_error>
+
+namespace veltrix {
+
+namespace {
+
+std::optional<Bytes> readUpTo(const std::filesystem::path& file, std::uintmax_t count) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    Bytes bytes(static_cast<std::size_t>(count));
+    if (count > 0) {
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+        if (in.gcount() != static_cast<std::streamsize>(count)) {
+            return std::nullopt; // the file shrank or a read failed
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+std::optional<std::uintmax_t> fileSize(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) || ec) {
+        return std::nullopt;
+    }
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    return size;
+}
+
+std::optional<Bytes> readWholeFile(const std::filesystem::path& file, std::uintmax_t maxSize) {
+    const auto size = fileSize(file);
+    if (!size || *size > maxSize) {
+        return std::nullopt;
+    }
+    return readUpTo(file, *size);
+}
+
+std::optional<Bytes> readFilePrefix(const std::filesystem::path& file, std::uintmax_t maxSize) {
+    const auto size = fileSize(file);
+    if (!size) {
+        return std::nullopt;
+    }
+    return readUpTo(file, std::min(*size, maxSize));
+}
+
+std::string pathToUtf8(const std::filesystem::path& path) {
+    const auto u8 = path.u8string();
+    return std::string(u8.begin(), u8.end());
+}
+
+std::filesystem::path pathFromUtf8(const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string fileNameOf(std::string_view pathText) {
+    const auto cut = pathText.find_last_of("/\\");
+    return std::string(cut == std::string_view::npos ? pathText : pathText.substr(cut + 1));
+}
+
+bool endsWithNoCase(std::string_view text, std::string_view ending) {
+    if (ending.size() > text.size()) {
+        return false;
+    }
+    return std::equal(ending.begin(), ending.end(), text.end() - static_cast<long>(ending.size()),
+                      [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                 std::tolower(static_cast<unsigned char>(b));
+                      });
+}
+
+std::string latin1FromUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        unsigned code = 0;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            code = c & 0x07;
+        } else {
+            out.push_back('?'); // a stray continuation or invalid lead byte
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        for (int k = 0; k < extra && j < text.size(); ++k, ++j) {
+            const auto cc = static_cast<unsigned char>(text[j]);
+            if ((cc & 0xC0) != 0x80) {
+                break;
+            }
+            code = (code << 6) | (cc & 0x3F);
+        }
+        const bool complete = j == i + 1 + static_cast<std::size_t>(extra);
+        out.push_back(complete && code <= 0xFF ? static_cast<char>(code) : '?');
+        i = j;
+    }
+    return out;
+}
+
+std::string latin1ToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out.push_back(ch);
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+} // namespace veltrix

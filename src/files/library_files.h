@@ -1,0 +1,63 @@
+#pragma once
+
+// Loose collections of Programs: the categorised library file (.qlr) and the plain Programs
+// file (.qls) of the phantom banks, and the readers that import Programs from the other
+// formats into the library.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "instrument/bytes.h"
+#include "instrument/instrument_data.h"
+
+namespace veltrix {
+
+inline constexpr int kCategoryCount = 32;
+inline constexpr std::size_t kCategoryFieldSize = 32;
+inline constexpr std::size_t kLibraryHeaderSize = kCategoryCount * kCategoryFieldSize; // 1024
+inline constexpr std::size_t kLibraryRecordSize = 230;
+inline constexpr std::size_t kProgramsRecordSize = kNameLength + kProgramDataSize; // 208
+inline constexpr std::string_view kLibraryFillerA = "nnnnnmmmmmo";
+inline constexpr std::string_view kLibraryFillerB = "xxxxxyyyyy";
+
+using CategoryNames = std::array<std::string, kCategoryCount>;
+
+// The kind of a chosen file, by the last four characters of its name in any case.
+enum class ProgramFileKind { Library, Programs, ProgramBank, SysEx, AllData, Other };
+ProgramFileKind programFileKind(std::string_view fileName);
+
+// Library records are ProgramRecords whose category holds the category number as text.
+Bytes buildLibraryFile(const CategoryNames& categories, const std::vector<ProgramRecord>& records,
+                       std::size_t count);
+
+struct LibraryFile {
+    CategoryNames categories; // the 32-byte fields as stored, trailing blanks included
+    std::vector<ProgramRecord> records;
+};
+// Every whole record after the category names, at most maxRecords; a shorter tail is
+// ignored. Nothing when the file is too short to hold the category names.
+std::optional<LibraryFile> parseLibraryFile(const Bytes& file, std::size_t maxRecords);
+// The file size that holds the category names and maxRecords records.
+std::size_t libraryFileSizeFor(std::size_t maxRecords);
+
+Bytes buildProgramsFile(const std::vector<ProgramRecord>& records);
+std::vector<ProgramRecord> parseProgramsFile(const Bytes& file, std::size_t maxRecords);
+
+// What the library import takes from a file, in order: a raw Program bank's 128 Programs
+// named "PROGRAM -001"..; the Programs that a SysEx scan fills, in slot order; every record of
+// a Programs file; the 512 Programs of an all-data file. Other kinds give nothing.
+std::vector<ProgramRecord> importablePrograms(const Bytes& file, ProgramFileKind kind,
+                                              std::size_t maxRecords);
+
+// The filled slots of a phantom bank in slot order, as its Programs file holds them.
+std::vector<ProgramRecord> filledPrograms(const ProgramBank& bank);
+// Empties the bank, then fills it from a Programs file (slots 0, 1, ...) or a Program bank or
+// SysEx file (default names "PROGRAM " with the bank's letter). False for any other kind.
+bool loadPhantomBankFile(const Bytes& file, ProgramFileKind kind, char bankLetter,
+                         ProgramBank& target);
+
+} // namespace veltrix

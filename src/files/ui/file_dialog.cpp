@@ -1,0 +1,72 @@
+#include "files/ui/file_dialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "files/ui/app_folders.h"
+
+namespace veltrix {
+
+namespace {
+
+// Resumes the inputs on every way out of the dialog.
+class InputPause {
+public:
+    explicit InputPause(const std::function<void(bool)>& suspend) : m_suspend(suspend) {
+        if (m_suspend) {
+            m_suspend(true);
+        }
+    }
+    ~InputPause() {
+        if (m_suspend) {
+            m_suspend(false);
+        }
+    }
+    InputPause(const InputPause&) = delete;
+    InputPause& operator=(const InputPause&) = delete;
+
+private:
+    const std::function<void(bool)>& m_suspend;
+};
+
+} // namespace
+
+FileDialogFrame::FileDialogFrame(QWidget* parent)
+    : m_parent(parent), m_lastFolder(pathFromQString(QDir::currentPath())) {}
+
+std::optional<std::filesystem::path> FileDialogFrame::run(const FileDialogRequest& request) {
+    InputPause pause(m_suspend);
+
+    const bool save = request.mode == FileDialogRequest::Mode::Save;
+    QFileDialog dialog(m_parent, QString::fromStdString(request.title),
+                       qStringFromPath(m_lastFolder),
+                       QString::fromStdString(qtFilterText(request.filter)));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    if (!m_native) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+    }
+    if (!request.proposedName.empty()) {
+        // A proposed full path also chooses the folder; a bare name stays in the last folder.
+        const QString proposed = QString::fromStdString(request.proposedName);
+        const QFileInfo info(proposed);
+        if (info.isAbsolute()) {
+            dialog.setDirectory(info.absolutePath());
+        }
+        dialog.selectFile(info.isAbsolute() ? info.fileName() : proposed);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const std::filesystem::path chosen = pathFromQString(dialog.selectedFiles().constFirst());
+    m_lastFolder = chosen.parent_path();
+    return chosen;
+}
+
+FileChooser FileDialogFrame::chooser() {
+    return [this](const FileDialogRequest& request) { return run(request); };
+}
+
+} // namespace veltrix

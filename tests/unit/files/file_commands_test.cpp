@@ -1,0 +1,402 @@
+#include "files/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "files/all_data_file.h"
+#include "files/bank_files.h"
+#include "files/file_io.h"
+#include "files/library_files.h"
+#include "instrument/messages.h"
+#include "test_support.h"
+
+namespace veltrix {
+namespace {
+
+using test::readBytes;
+using test::writeBytes;
+
+// The user in front of the dialogs: answers queued in advance, every dialog recorded.
+class FileCommandsTest : public ::testing::Test {
+protected:
+    FileCommandsTest() : commands(data, categories, hooks()) {}
+
+    FileCommandHooks hooks() {
+        FileCommandHooks h;
+        h.chooseFile =
+            [this](const FileDialogRequest& request) -> std::optional<std::filesystem::path> {
+            dialogs.push_back(request);
+            if (answers.empty()) {
+                return std::nullopt;
+            }
+            auto a = answers.front();
+            answers.pop_front();
+            return a;
+        };
+        h.showMessage = [this](const std::string& m) { messages.push_back(m); };
+        h.showNotice = [this](const std::string& m) { notices.push_back(m); };
+        h.showStatusA = [this](const std::string& m) { statusA = m; };
+        h.addRecentAllData = [this](const std::string& p) { recentAllData.push_back(p); };
+        h.addRecentLibrary = [this](const std::string& p) { recentLibrary.push_back(p); };
+        h.sendProgramToEditBuffer = [this](const std::string& d, const std::string& n) {
+            sentPrograms.emplace_back(d, n);
+        };
+        h.sendCombo = [this](const std::string& d, const std::string& n) {
+            sentCombos.emplace_back(d, n);
+        };
+        h.programBankChanged = [this](int b) { programBanksShown.push_back(b); };
+        h.comboBankChanged = [this](int b) { comboBanksShown.push_back(b); };
+        h.userWavesChanged = [this] { ++wavesRedrawn; };
+        h.libraryLoaded = [this](const std::string& name, bool ok) {
+            libraryShown.emplace_back(name, ok);
+        };
+        h.phantomBankFileChanged = [this](int b, const std::string& name) {
+            phantomNames.emplace_back(b, name);
+        };
+        return h;
+    }
+
+    std::filesystem::path file(const std::string& name) const { return dir / name; }
+    void answer(std::optional<std::filesystem::path> p) { answers.push_back(std::move(p)); }
+
+    test::TempFolder dir;
+    InstrumentData data;
+    CategoryNames categories;
+    std::deque<std::optional<std::filesystem::path>> answers;
+    std::vector<FileDialogRequest> dialogs;
+    std::vector<std::string> messages, notices, recentAllData, recentLibrary;
+    std::string statusA;
+    std::vector<std::pair<std::string, std::string>> sentPrograms, sentCombos;
+    std::vector<int> programBanksShown, comboBanksShown;
+    int wavesRedrawn = 0;
+    std::vector<std::pair<std::string, bool>> libraryShown;
+    std::vector<std::pair<int, std::string>> phantomNames;
+    FileCommands commands;
+};
+
+TEST_F(FileCommandsTest, SaveAllDataRefusesShortNamesAndWritesTheFile) {
+    test::fillRandom(data, 1);
+    answer(std::filesystem::path("a.qv"));
+    EXPECT_FALSE(commands.saveAllData());
+    EXPECT_TRUE(recentAllData.empty());
+    EXPECT_FALSE(std::filesystem::exists("a.qv"));
+
+    answer(file("all.qvl"));
+    EXPECT_TRUE(commands.saveAllData());
+    EXPECT_EQ(readBytes(file("all.qvl")), buildAllDataFile(data));
+    EXPECT_EQ(recentAllData, std::vector<std::string>{pathToUtf8(file("all.qvl"))});
+    EXPECT_EQ(dialogs.back(), (FileDialogRequest{FileDialogRequest::Mode::Save, "Save Veltrix Data",
+                                                 "Veltrix (*.qvl)|*.qvl|", "qvl", ""}));
+}
+
+TEST_F(FileCommandsTest, LoadAllDataAsksAgainUntilTheSizeFits) {
+    InstrumentData source;
+    test::fillRandom(source, 2);
+    Bytes full = buildAllDataFile(source);
+    writeBytes(file("short.qvl"), Bytes(full.begin(), full.end() - 1));
+    writeBytes(file("programs.qvl"), Bytes(full.begin(), full.begin() + kAllDataWithoutCombosSize));
+    test::fillRandom(data, 3);
+    const auto combos = data.comboBanks;
+
+    answer(file("short.qvl"));
+    answer(file("programs.qvl"));
+    EXPECT_TRUE(commands.loadAllDataWithDialog());
+    EXPECT_EQ(dialogs.size(), 2U);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(data.programBanks, source.programBanks);
+    EXPECT_EQ(data.comboBanks, combos);
+    EXPECT_EQ(programBanksShown, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(comboBanksShown.empty());
+    EXPECT_EQ(wavesRedrawn, 1);
+    EXPECT_EQ(statusA, " Loaded: " + pathToUtf8(file("programs.qvl")));
+    EXPECT_EQ(recentAllData, std::vector<std::string>{pathToUtf8(file("programs.qvl"))});
+
+    EXPECT_FALSE(commands.loadAllDataFromPath(file("short.qvl")));
+    EXPECT_FALSE(commands.loadAllDataFromPath(file("missing.qvl")));
+    writeBytes(file("full.qvl"), full);
+    EXPECT_TRUE(commands.loadAllDataFromPath(file("full.qvl")));
+    EXPECT_EQ(comboBanksShown, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(FileCommandsTest, IncompleteBanksAreNotSaved) {
+    struct Case {
+        std::function<bool()> save;
+        const char* notice;
+    };
+    data.programBanks[2][9].data.clear();
+    data.comboBanks[1][0].data.resize(79);
+    data.waveShapes[127].clear();
+    for (const Case& c :
+         {Case{[&] { return commands.saveProgramBank(2); }, "Program Bank not complete!"},
+          Case{[&] { return commands.saveComboBank(1); }, "Combo Bank not complete!"},
+          Case{[&] { return commands.saveWaveBank(); }, "Wave Bank not complete!"}}) {
+        notices.clear();
+        EXPECT_FALSE(c.save());
+        EXPECT_EQ(notices, std::vector<std::string>{c.notice});
+    }
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(FileCommandsTest, ProgramBankSavedUnderAnyExtensionLoadsIntoAnotherBank) {
+    test::fillRandom(data, 4);
+    test::RandomBytes rnd(40);
+    for (auto& r : data.programBanks[0]) {
+        r.name = rnd.name();
+    }
+    answer(file("bank.txt"));
+    ASSERT_TRUE(commands.saveProgramBank(0));
+    EXPECT_EQ(readBytes(file("bank.txt")).size(), kProgramBankFileSize);
+
+    answer(file("bank.txt"));
+    ASSERT_TRUE(commands.loadProgramBank(3));
+    EXPECT_EQ(data.programBanks[3], data.programBanks[0]);
+    EXPECT_EQ(programBanksShown, std::vector<int>{3});
+    EXPECT_EQ(dialogs.back().title, "Load Veltrix Program Bank");
+
+    std::string d(192, 'x');
+    Bytes syx = msg::programDump(0, 5, d);
+    const Bytes second = msg::programDump(0, 9, d);
+    syx.insert(syx.end(), second.begin(), second.end());
+    writeBytes(file("two.syx"), syx);
+    answer(file("two.syx"));
+    ASSERT_TRUE(commands.loadProgramBank(1));
+    EXPECT_EQ(data.programBanks[1][5].name, "SYSEX B-006     ");
+    EXPECT_EQ(data.programBanks[1][9].name, "SYSEX B-010     ");
+}
+
+TEST_F(FileCommandsTest, ComboAndWaveBanks) {
+    test::fillRandom(data, 5);
+    answer(file("c.qbc"));
+    ASSERT_TRUE(commands.saveComboBank(2));
+    EXPECT_EQ(readBytes(file("c.qbc")), buildComboBankFile(data.comboBanks[2], 2));
+    answer(file("c.qbc"));
+    ASSERT_TRUE(commands.loadComboBank(0));
+    EXPECT_EQ(data.comboBanks[0], data.comboBanks[2]);
+    EXPECT_EQ(comboBanksShown, std::vector<int>{0});
+
+    answer(file("w.qwb"));
+    ASSERT_TRUE(commands.saveWaveBank());
+    const Bytes waveFile = readBytes(file("w.qwb"));
+    EXPECT_EQ(waveFile.size(), kWaveBankFileSize);
+    writeBytes(file("odd.qwb"), Bytes(8193, 0));
+    const auto waves = data.waveShapes;
+    for (int k = kFirstUserWave; k < kWaveCount; ++k) {
+        data.waveShapes[k].clear();
+    }
+    answer(file("odd.qwb"));
+    answer(file("w.qwb"));
+    ASSERT_TRUE(commands.loadWaveBank());
+    EXPECT_EQ(dialogs.size(), 5U); // the 8193-byte file brought the dialog back
+    EXPECT_EQ(data.waveShapes, waves);
+    EXPECT_EQ(wavesRedrawn, 1);
+}
+
+TEST_F(FileCommandsTest, SingleProgramSavedAsSysExLoadsBackUnderTheFileName) {
+    test::RandomBytes rnd(6);
+    const std::string program = rnd.text(192);
+    answer(file("lead.syx"));
+    ASSERT_TRUE(commands.saveSingleProgram(program, "Lead Sound      "));
+    EXPECT_EQ(dialogs.back().proposedName, "Lead Sound");
+    const Bytes written = readBytes(file("lead.syx"));
+    ASSERT_EQ(written.size(), 226U);
+    EXPECT_EQ(Bytes(written.begin(), written.begin() + 5), (Bytes{0xF0, 1, 0x20, 1, 3}));
+
+    writeBytes(file("wrong.qvp"), Bytes(500, 1));
+    answer(file("wrong.qvp"));
+    answer(file("lead.syx"));
+    ASSERT_TRUE(commands.loadSingleProgram());
+    ASSERT_EQ(sentPrograms.size(), 1U);
+    EXPECT_EQ(sentPrograms[0].first, program);
+    EXPECT_EQ(sentPrograms[0].second, "lead            ");
+
+    EXPECT_FALSE(commands.saveSingleProgram(rnd.text(10), "x"));
+    EXPECT_EQ(dialogs.size(), 3U); // no dialog for data that is not a Program
+}
+
+TEST_F(FileCommandsTest, SingleComboAllItsForms) {
+    test::RandomBytes rnd(7);
+    const std::string combo = rnd.text(80);
+    answer(file("split.syx"));
+    ASSERT_TRUE(commands.saveSingleCombo(combo, ""));
+    EXPECT_EQ(readBytes(file("split.syx")).size(), 98U);
+    answer(file("split.qvc"));
+    ASSERT_TRUE(commands.saveSingleCombo(combo, ""));
+    for (const char* name : {"split.syx", "split.qvc"}) {
+        answer(file(name));
+        ASSERT_TRUE(commands.loadSingleCombo());
+        EXPECT_EQ(sentCombos.back().first, combo);
+        EXPECT_EQ(sentCombos.back().second, padName(name));
+    }
+}
+
+TEST_F(FileCommandsTest, LibrarySaveLoadAndRecentList) {
+    answer(file("empty.qlr"));
+    EXPECT_FALSE(commands.saveLibrary());
+    EXPECT_EQ(messages, std::vector<std::string>{"Nothing to save!"});
+    EXPECT_TRUE(dialogs.empty());
+
+    test::RandomBytes rnd(8);
+    answers.clear();
+    for (int i = 0; i < 3; ++i) {
+        data.library[i] = rnd.program();
+        data.library[i].category = std::to_string(i + 4);
+    }
+    data.libraryCount = 3;
+    categories[0] = "Bass";
+    answer(file("lib.qlr"));
+    ASSERT_TRUE(commands.saveLibrary());
+    EXPECT_EQ(readBytes(file("lib.qlr")).size(), 1714U);
+    EXPECT_EQ(recentLibrary, std::vector<std::string>{pathToUtf8(file("lib.qlr"))});
+
+    const auto saved = std::vector<ProgramRecord>(data.library.begin(), data.library.begin() + 3);
+    data.libraryCount = 7;
+    data.library[5] = rnd.program();
+    categories[0] = "changed";
+    answer(file("lib.qlr"));
+    ASSERT_TRUE(commands.loadLibraryWithDialog());
+    EXPECT_EQ(data.libraryCount, 3);
+    EXPECT_EQ(std::vector<ProgramRecord>(data.library.begin(), data.library.begin() + 3), saved);
+    EXPECT_EQ(data.library[5], ProgramRecord{});
+    EXPECT_EQ(categories[0], "Bass" + std::string(28, ' '));
+    EXPECT_EQ(libraryShown.back(), std::make_pair(std::string("lib.qlr"), true));
+    EXPECT_EQ(recentLibrary.size(), 2U);
+
+    // Only a ".qlr" name is a library.
+    std::filesystem::copy_file(file("lib.qlr"), file("lib.qls"));
+    answer(file("lib.qls"));
+    EXPECT_FALSE(commands.loadLibraryWithDialog());
+    EXPECT_FALSE(commands.loadLibraryFromPath(file("lib.qls")));
+    EXPECT_EQ(libraryShown.back(), std::make_pair(std::string("lib.qls"), false));
+    EXPECT_FALSE(commands.loadLibraryFromPath(file("gone.qlr")));
+    EXPECT_EQ(data.libraryCount, 3);
+    EXPECT_EQ(recentLibrary.size(), 2U);
+}
+
+TEST_F(FileCommandsTest, ImportAppendsInTheCurrentCategoryUpToTheLibrarySize) {
+    InstrumentData source;
+    test::fillRandom(source, 9);
+    writeBytes(file("all.qvl"), buildAllDataFile(source));
+    data.libraryCount = 2;
+    answer(file("all.qvl"));
+    EXPECT_EQ(commands.importIntoLibrary(6), 512);
+    EXPECT_EQ(data.libraryCount, 514);
+    EXPECT_EQ(data.library[2].data, source.programBanks[0][0].data);
+    EXPECT_EQ(data.library[2].category, "6");
+    EXPECT_EQ(data.library[513].name, source.programBanks[3][127].name);
+
+    data.libraryCount = static_cast<int>(data.library.size()) - 10;
+    answer(file("all.qvl"));
+    EXPECT_EQ(commands.importIntoLibrary(1), 10);
+    EXPECT_EQ(data.libraryCount, static_cast<int>(data.library.size()));
+
+    writeBytes(file("notes.txt"), Bytes(208, 'a'));
+    answer(file("notes.txt"));
+    EXPECT_EQ(commands.importIntoLibrary(1), 0);
+}
+
+TEST_F(FileCommandsTest, PhantomBanks) {
+    test::RandomBytes rnd(10);
+    for (auto& r : data.phantomBanks[4]) {
+        r = rnd.program();
+    }
+    data.phantomBanks[4][0] = ProgramRecord{};
+    std::vector<bool> minimised;
+    const auto setMinimised = [&minimised](bool m) { minimised.push_back(m); };
+
+    EXPECT_FALSE(commands.savePhantomBank(4, setMinimised)); // cancelled
+    EXPECT_EQ(minimised, std::vector<bool>{true});
+
+    answer(file("ph.qls"));
+    ASSERT_TRUE(commands.savePhantomBank(4, setMinimised));
+    EXPECT_EQ(minimised, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(readBytes(file("ph.qls")).size(), 127U * 208U);
+    EXPECT_EQ(phantomNames.back(), std::make_pair(4, std::string("ph.qls")));
+
+    answer(file("ph.qls"));
+    ASSERT_TRUE(commands.loadPhantomBank(0));
+    EXPECT_EQ(data.phantomBanks[0][0], data.phantomBanks[4][1]);
+    EXPECT_EQ(data.phantomBanks[0][127], ProgramRecord{});
+
+    writeBytes(file("one.syx"), msg::programDump(0, 2, rnd.text(192)));
+    answer(file("one.syx"));
+    ASSERT_TRUE(commands.loadPhantomBank(2));
+    EXPECT_EQ(data.phantomBanks[2][2].name, "PROGRAM C-003   ");
+    EXPECT_EQ(data.phantomBanks[2][0], ProgramRecord{});
+
+    answer(file("ph.qlr"));
+    const auto before = data.phantomBanks[2];
+    EXPECT_FALSE(commands.loadPhantomBank(2));
+    EXPECT_EQ(data.phantomBanks[2], before);
+}
+
+TEST_F(FileCommandsTest, Templates) {
+    std::vector<SequenceTemplate> sequences;
+    EXPECT_FALSE(commands.saveSequenceTemplates(sequences));
+    EXPECT_EQ(messages, std::vector<std::string>{"Nothing to save!"});
+
+    test::RandomBytes rnd(11);
+    for (const char* n : {"One", "Two", "Three"}) {
+        sequences.push_back(sequenceTemplateFromProgram(n, rnd.text(192)));
+    }
+    answer(file("s.qsq"));
+    ASSERT_TRUE(commands.saveSequenceTemplates(sequences));
+    EXPECT_EQ(readBytes(file("s.qsq")).size(), 258U);
+    std::filesystem::copy_file(file("s.qsq"), file("s.txt"));
+
+    std::vector<SequenceTemplate> loaded;
+    answer(file("s.txt")); // refused by its name: the dialog comes back
+    answer(file("s.qsq"));
+    ASSERT_TRUE(commands.loadSequenceTemplates(loaded));
+    EXPECT_EQ(loaded, sequences);
+
+    test::fillRandom(data, 12);
+    answer(file("bank.qwb"));
+    ASSERT_TRUE(commands.saveWaveBank());
+    writeBytes(file("junk.qwb"), Bytes(500, 0));
+    std::vector<WaveTemplate> waves{{"old", ""}};
+    answer(file("junk.qwb")); // neither a bank size nor a template name
+    answer(file("bank.qwb"));
+    ASSERT_TRUE(commands.loadWaveTemplates(waves));
+    ASSERT_EQ(waves.size(), 32U);
+    EXPECT_EQ(waves[0].wave, data.waveShapes[96]);
+    EXPECT_EQ(waves[0].name, std::string(16, ' '));
+}
+
+TEST_F(FileCommandsTest, PatchNameFiles) {
+    std::string cubase;
+    answer(file("Poly Veltrix .txt"));
+    const auto text = commands.createCubaseScript(cubase);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(dialogs.back().proposedName, "Poly Veltrix .txt");
+    EXPECT_EQ(dialogs.back().title, "Create Cubase Patchname File");
+    EXPECT_EQ(cubase, pathToUtf8(file("Poly Veltrix .txt")));
+    EXPECT_EQ(toString(readBytes(file("Poly Veltrix .txt"))), *text);
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "Cubase script should be created in \r\n...\\CubaseXX\\Scripts\\"
+                            "patchnames folder",
+                            "Cubase script created in: \r\n" + cubase}));
+
+    messages.clear();
+    commands.writeCubaseScript("123456789");
+    EXPECT_EQ(messages,
+              std::vector<std::string>{
+                  "Invalid Path\r\nUse PatchView's File Menu to set new path to Cubase script"});
+    EXPECT_FALSE(std::filesystem::exists("123456789"));
+
+    messages.clear();
+    commands.writeCakewalkFile(pathToUtf8(dir / "no-such-folder" / "x.ins"));
+    EXPECT_EQ(messages,
+              std::vector<std::string>{
+                  "Invalid Path\r\nUse PatchView's File Menu to set new path to Cakewalk INS"});
+
+    messages.clear();
+    std::string cakewalk = "abc";
+    EXPECT_FALSE(commands.createCakewalkFile(cakewalk)); // cancelled
+    EXPECT_EQ(dialogs.back().proposedName, "Ombrel Veltrix.ins");
+    EXPECT_EQ(dialogs.back().title, "Create Cakewalk Instrument file");
+    EXPECT_TRUE(messages.empty());
+}
+
+} // namespace
+} // namespace veltrix
