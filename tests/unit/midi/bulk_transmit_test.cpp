@@ -331,7 +331,9 @@ TEST(BulkTransmit, PhantomBankSendsOnlyItsFilledProgramsToTheTargetBank) {
     phantom[3] = program(testing::sampleProgram(77), "Phantom Three");
     phantom[70] = program(testing::sampleProgram(78), padName("Phantom Seventy"));
     r.transmitPacing.values = {1, 1, 1, 1};
+    r.log.clear();
     r.transmit.preparePhantomDump(phantom, 2);
+    EXPECT_EQ(r.log.with("main.busy"), (std::vector<std::string>{"main.busy 1", "main.busy 0"}));
     r.transmit.open();
     r.transmit.start();
     r.scheduler.advance(11);
