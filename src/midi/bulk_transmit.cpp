@@ -186,7 +186,8 @@ void BulkTransmitEngine::open() {
             v = std::max(v, 1);
         }
         m_job.pacingKind = pacingKindOf(m_ctx.state().bulkJob);
-        d.pacing = m_pacing.of(m_job.pacingKind);
+        // A settings file may hold more than the slider can show.
+        d.pacing = std::min(m_pacing.of(m_job.pacingKind), kPacingMaximum);
         m_job.intervalMs = pacingIntervalMs(d.pacing);
         d.progressMaximum = static_cast<int>(m_job.queue.size()) + 1;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-// "Receive" (M_REC): runs a paced bulk receive modally. The job starts with "Start".
+// "Receive" (M_REC): runs a paced bulk receive modally. The job starts with "Start". The
+// engine must outlive the window.
 //
 //   BulkReceiveWindow window(engine, parent);
 //   window.runJob(bulkjob::kEverything);          // menu "Receive All Data"

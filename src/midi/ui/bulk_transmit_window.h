@@ -1,6 +1,7 @@
 #pragma once
 
-// "Transmit" (M_TRN): runs a paced bulk transmit, or the instrument OS update, modally.
+// "Transmit" (M_TRN): runs a paced bulk transmit, or the instrument OS update, modally. The
+// engine must outlive the window.
 //
 //   BulkTransmitWindow window(engine, parent);
 //   window.runJob(bulkjob::kEverything);          // menu "Transmit All Data"

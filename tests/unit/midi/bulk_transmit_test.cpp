@@ -150,17 +150,17 @@ TEST(BulkTransmit, PacingSetsTheTimeBetweenItems) {
     struct Case {
         int value;
         int intervalMs;
-        int keptValue; // opening raises 0 and below to 1
+        int keptValue; // opening raises 0 and below to 1; the slider shows at most 100
     };
     for (const Case c : {Case{1, 11, 1}, Case{100, 1001, 100}, Case{0, 11, 1}, Case{-4, 11, 1},
-                         Case{37, 371, 37}}) {
+                         Case{37, 371, 37}, Case{250, 1001, 250}}) {
         SCOPED_TRACE(c.value);
         BulkRig r;
         r.transmitPacing.values = {c.value, 0, -1, 0};
         startJob(r, bulkjob::kProgramBankA + 1);
         EXPECT_EQ(r.transmitPacing.values,
                   (std::array<int, kPacingKindCount>{c.keptValue, 1, 1, 1}));
-        EXPECT_EQ(r.transmit.display().pacing, c.keptValue);
+        EXPECT_EQ(r.transmit.display().pacing, std::min(c.keptValue, kPacingMaximum));
         r.scheduler.advance(3LL * c.intervalMs);
         const auto dumps = r.sentWith(opcode::kProgramDump);
         ASSERT_EQ(dumps.size(), 3U);
