@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/ui/message_dialogs.h"
 #include "midi/ui/bulk_receive_window.h"
@@ -121,7 +122,10 @@ class OsUpdateWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         setBeepHandler([] {});
-        const std::string base = ::testing::TempDir() + "veltrix_gui_os_update_";
+        // ctest runs every test in its own process, side by side.
+        const std::string base =
+            ::testing::TempDir() + "veltrix_gui_os_update_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_";
         files = {base + "pic.syx", base + "dsp.syx"};
         write(files[0], 2500);
         write(files[1], 2001);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <unistd.h>
 
 #include "midi/bulk_transmit.h"
 #include "tests/unit/midi/bulk_test_rig.h"
@@ -121,7 +122,10 @@ OsUpdateSteps stepsFor(Script& s, BulkRig& r, bool pressStart = true) {
 class OsUpdateCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string base = ::testing::TempDir() + "veltrix_os_update_";
+        // ctest runs every test in its own process, side by side.
+        const std::string base =
+            ::testing::TempDir() + "veltrix_os_update_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_";
         pic = base + "pic.syx";
         dsp = base + "dsp.syx";
         write(pic, updateBytes(2500));
