@@ -191,6 +191,11 @@ void SimulatedInstrument::answerRequest(std::uint8_t op, const Bytes& message) {
         if (validBank(bank, kProgramBankCount) && validSlot(slot) &&
             !program(bank, slot).isEmpty()) {
             send(msg::programDump(bank, slot, program(bank, slot).data));
+            // The Poly-Veltrix follows every Program with its name; the mono one waits to be
+            // asked for it.
+            if (m_model == InstrumentModel::PolyVeltrix) {
+                send(msg::programName(bank, slot, padName(program(bank, slot).name)));
+            }
         }
         break;
     case opcode::kRequestName:

@@ -19,10 +19,11 @@ struct SimTest : ::testing::Test {
     void SetUp() override {
         sim.setSender([this](const Bytes& m) { replies.push_back(m); });
     }
+    // The first reply (the Poly-Veltrix follows a Program with its name).
     Bytes ask(const Bytes& request) {
         replies.clear();
         sim.receive(request);
-        return replies.size() == 1 ? replies.front() : Bytes{};
+        return replies.empty() ? Bytes{} : replies.front();
     }
     std::string randomData(std::size_t n) {
         std::string s(n, '\0');
@@ -72,6 +73,19 @@ TEST_F(SimTest, EveryRequestIsAnsweredWithTheExactLength) {
     EXPECT_TRUE(ask(msg::requestWave(95)).empty());
     EXPECT_TRUE(ask(msg::requestCombo(3, 0)).empty());
     EXPECT_TRUE(ask(msg::requestProgram(4, 0)).empty());
+}
+
+TEST_F(SimTest, OnlyThePolyFollowsAProgramWithItsName) {
+    for (const auto model : {InstrumentModel::PolyVeltrix, InstrumentModel::Veltrix}) {
+        sim.setModel(model);
+        replies.clear();
+        sim.receive(msg::requestProgram(2, 40));
+        std::vector<Bytes> expected = {msg::programDump(2, 40, sim.program(2, 40).data)};
+        if (model == InstrumentModel::PolyVeltrix) {
+            expected.push_back(msg::programName(2, 40, "Sim Program C041"));
+        }
+        EXPECT_EQ(replies, expected);
+    }
 }
 
 TEST_F(SimTest, DumpsSentAreStoredAndComeBackByteIdentical) {
@@ -217,9 +231,10 @@ TEST(InProcessSimulator, AnswersThroughThePortLayer) {
     ports.openPorts(); // input 0, default output: both the simulator
     outgoing.sendSysEx(msg::requestProgram(0, 3));
     outgoing.sendSysEx(msg::deviceInquiry());
-    ASSERT_EQ(received.size(), 2U);
+    ASSERT_EQ(received.size(), 3U);
     EXPECT_EQ(received[0], msg::programDump(0, 3, simulator.instrument().program(0, 3).data));
-    EXPECT_FALSE(deviceInquiryCaption(received[1]).empty());
+    EXPECT_EQ(received[1], msg::programName(0, 3, simulator.instrument().program(0, 3).name));
+    EXPECT_FALSE(deviceInquiryCaption(received[2]).empty());
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+// A two-state picture for the on/off parameters: a click reports itself; the owner decides the
+// new state. While the mouse button is down the picture shows a border.
+
+#include <QWidget>
+
+namespace veltrix {
+
+class OnOffPicture : public QWidget {
+    Q_OBJECT
+public:
+    explicit OnOffPicture(QWidget* parent = nullptr);
+
+    void setOn(bool on);
+    [[nodiscard]] bool isOn() const { return m_on; }
+    [[nodiscard]] QSize sizeHint() const override;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_on = false;
+    bool m_down = false;
+};
+
+} // namespace veltrix

@@ -1,0 +1,135 @@
+#pragma once
+
+// The Program editor (SndM): all 128 Program parameters of the current part's edit buffer,
+// grouped as on the instrument, and the 64 sequencer steps as bars. Every edit goes to the
+// Program store, which stores it, refreshes the windows and sends it; the store calls back
+// through ProgramEditorView.
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "editors/keyboard_player_callbacks.h"
+#include "instrument/instrument_data.h"
+#include "instrument/views.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QSlider;
+class QGroupBox;
+class QGridLayout;
+
+namespace veltrix {
+
+struct EditorContext;
+class ProgramStore;
+class PickMenuHolder;
+class KeyboardPreview;
+class ValueField;
+class OnOffPicture;
+class WavePicture;
+class EnvelopeThumbnail;
+class StepArea;
+struct LayoutGroup;
+struct LayoutField;
+
+class ProgramEditorWindow : public QWidget, public ProgramEditorView {
+    Q_OBJECT
+public:
+    // What the window opens; each may be left empty until that window exists.
+    struct Openers {
+        std::function<void(int oscillator)> waveEditor;   // oscillator 3 or 4
+        std::function<void()> sequencer;                  // open, refresh, restore from minimised
+        std::function<void(int envelope)> envelopeEditor; // 1 filter, 2 VCA, 3 envelope 3
+    };
+
+    // Registers itself as the Program editor view of the stores and shows the current part.
+    // The value and destination pickers of menus apply what the user chooses.
+    ProgramEditorWindow(EditorContext& context, ProgramStore& store, KeyboardPlayerCallbacks keys,
+                        PickMenuHolder& menus, QWidget* parent = nullptr);
+    ~ProgramEditorWindow() override;
+
+    void setOpeners(Openers openers) { m_openers = std::move(openers); }
+
+    // ProgramEditorView
+    void refreshParameter(int parameter, int value, bool displayOnly) override;
+    void refreshStep(int step, int value) override;
+    void showSlotAndName(const std::string& slotText, const std::string& name) override;
+    void showName(const std::string& name) override;
+    [[nodiscard]] std::string currentName() const override;
+    void redrawEnvelopeThumbnail(int envelope) override;
+
+    // Moved by the MIDI clock follower; shown while the instrument's sequencer runs.
+    void placeSongPointer(int step);
+    void setSongPointerVisible(bool visible);
+    // After the instrument model changed: the LFO amount sliders take the catalogue's maxima.
+    void updateModelRanges();
+    // Fills every control from the current part's edit buffer without sending anything.
+    void refreshFromStore();
+
+    [[nodiscard]] int selectedParameter() const { return m_selected; }
+    [[nodiscard]] bool isActive() const { return m_active; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Controls {
+        QLabel* label = nullptr;
+        ValueField* field = nullptr;
+        QSlider* slider = nullptr;
+        OnOffPicture* onOff = nullptr;
+        WavePicture* wave = nullptr;
+    };
+
+    void buildWindow();
+    QGroupBox* buildGroup(const LayoutGroup& group);
+    int addRows(QGridLayout* grid, int row, const std::vector<LayoutField>& fields);
+    void buildControls(int parameter, const std::string& caption);
+
+    [[nodiscard]] int currentValue(int parameter) const;
+    void apply(int parameter, int value);
+    void moveSliderQuietly(int parameter, int value);
+
+    void onSliderChanged(int parameter, int value);
+    void onFieldPressed(int parameter, Qt::MouseButton button);
+    void onFieldClicked(int parameter);
+    void onFieldDoubleClicked(int parameter);
+    void onListPosition(int row);
+    void onTyped(const QString& text);
+    void onNameEdited(const QString& text);
+
+    void select(int parameter);
+    void openValueEntry(int parameter);
+    void closeValueEntry();
+    void openNameBox();
+    void closeNameBox();
+    void setActive(bool active);
+
+    EditorContext& m_ctx;
+    ProgramStore& m_store;
+    PickMenuHolder& m_menus;
+    KeyboardPreview* m_preview = nullptr;
+    Openers m_openers;
+
+    std::array<Controls, kProgramParameterCount> m_controls;
+    std::array<EnvelopeThumbnail*, 3> m_thumbnails{};
+    StepArea* m_steps = nullptr;
+    QWidget* m_content = nullptr;
+    QLabel* m_slotLabel = nullptr;
+    QLabel* m_namePanel = nullptr;
+    QLineEdit* m_nameBox = nullptr;
+    QLineEdit* m_valueBox = nullptr;
+    QListWidget* m_hiddenList = nullptr;
+
+    int m_selected = -1;
+    int m_typing = -1;        // the parameter under the value entry box
+    int m_listParameter = -1; // the parameter the hidden list steps
+    bool m_active = false;
+    bool m_closingBox = false;
+};
+
+} // namespace veltrix

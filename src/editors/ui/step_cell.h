@@ -1,0 +1,34 @@
+#pragma once
+
+// One sequencer step of the Program editor: a bar rising from the cell's baseline with the
+// step's value text on it. The reset code shows a thin red bar; OFF hides the cell.
+
+#include <QWidget>
+
+#include "editors/step_cell.h"
+
+namespace veltrix {
+
+class StepCell : public QWidget {
+    Q_OBJECT
+public:
+    explicit StepCell(QWidget* parent = nullptr);
+
+    void setStep(int value, const QString& caption);
+    [[nodiscard]] const QString& caption() const { return m_caption; }
+    // The bar as drawn, in the cell's own coordinates (empty for a hidden cell).
+    [[nodiscard]] QRectF barRect() const;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    StepBar m_bar;
+    QString m_caption;
+};
+
+} // namespace veltrix

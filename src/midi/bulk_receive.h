@@ -1,0 +1,113 @@
+#pragma once
+
+// The paced bulk receive: a chain of requests driven by the replies. The editor asks for one
+// item; the store that takes the reply reports it here (BulkReceiveView), and the request for
+// the next item goes out after the user's pause. Jobs chain: everything receives the user Wave
+// Shapes, then all Program banks, then on the Poly-Veltrix all Combo banks.
+//
+// The mono Veltrix answers a Program request with the dump alone, so its banks arrive as 128
+// dumps followed by 128 requested names. The Poly-Veltrix sends the name right after each
+// dump; both replies schedule the next Program, the later replacing the earlier while it waits.
+//
+// There is no timeout: a job whose reply never comes waits until the user closes the window or
+// presses Start again. All of a job's state lives in one ReceiveJob. UI thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "instrument/editor_context.h"
+#include "instrument/views.h"
+#include "midi/bulk_display.h"
+#include "midi/bulk_pacing.h"
+#include "midi/scheduler.h"
+
+namespace veltrix {
+
+class PortLayer;
+
+enum class ReceivePhase {
+    Closed,     // no window
+    Idle,       // window shown, nothing asked yet
+    Requesting, // one request outstanding, or one waiting for its pause
+};
+
+// A request of the bulk chain: Program dump (5), Program name (16), Wave Shape (11) or Combo
+// dump (33), with its bank and slot (a Wave Shape has its wave number in field1).
+struct BulkRequest {
+    std::uint8_t code = 0;
+    int field1 = 0;
+    int field2 = 0;
+    bool operator==(const BulkRequest&) const = default;
+};
+
+struct ReceiveJob {
+    ReceivePhase phase = ReceivePhase::Closed;
+    PacingKind pacingKind = PacingKind::Programs;
+    int pauseMs = pacingIntervalMs(0);
+    std::optional<BulkRequest> pending; // waiting for the pause to end
+    std::optional<BulkRequest> awaited; // sent last, its reply not yet seen
+    TimerId pauseTimer = 0;
+    BulkDisplay display;
+};
+
+class BulkReceiveEngine : public BulkReceiveView {
+public:
+    // ports may be null (no clock filter to handle).
+    BulkReceiveEngine(EditorContext& context, Scheduler& scheduler, BulkPacing& pacing,
+                      PortLayer* ports = nullptr);
+    ~BulkReceiveEngine() override;
+    BulkReceiveEngine(const BulkReceiveEngine&) = delete;
+    BulkReceiveEngine& operator=(const BulkReceiveEngine&) = delete;
+
+    // The menu command: BulkJob 1..4, 6, 7, 8, 9..11 or 12; the window is shown next.
+    void prepareJob(int bulkJob);
+
+    // --- the window ---
+    void setView(BulkWindowView* view) { m_view = view; }
+    [[nodiscard]] BulkWindowView* view() const { return m_view; }
+    void open();
+    // Starts (or restarts) the job from its first request.
+    void start();
+    void setPacing(int value);
+    // The user closes the window; always allowed.
+    bool close();
+
+    // Keeps the request and (re)starts the pause; a request still waiting is replaced.
+    void scheduleRequest(std::uint8_t code, int field1, int field2);
+
+    // --- replies, reported by the stores while BulkTransfer is set ---
+    void programReceived(int bank, int slot) override;
+    void nameReceived(int bank, int slot) override;
+    void comboReceived(int bank, int slot) override;
+    void waveReceived(int wave) override;
+
+    [[nodiscard]] const BulkDisplay& display() const { return m_job.display; }
+    [[nodiscard]] const ReceiveJob& job() const { return m_job; }
+    [[nodiscard]] bool isOpen() const { return m_job.phase != ReceivePhase::Closed; }
+
+private:
+    [[nodiscard]] bool running() const { return m_job.phase == ReceivePhase::Requesting; }
+    void sendRequest(const BulkRequest& request);
+    void sendNow(const BulkRequest& request);
+    void pauseEnded();
+    void cancelPause();
+    void setStatus(std::string text);
+    void setProgressRange(int minimum, int maximum);
+    void setProgress(int value);
+    void endJob();
+    void closeFromEngine();
+    void changed();
+
+    EditorContext& m_ctx;
+    Scheduler& m_scheduler;
+    BulkPacing& m_pacing;
+    PortLayer* m_ports;
+    BulkWindowView* m_view = nullptr;
+    ReceiveJob m_job;
+};
+
+// "Program A001", "Name B128", "Wave Shape 100", "Combo C005".
+std::string describeRequest(const BulkRequest& request);
+
+} // namespace veltrix

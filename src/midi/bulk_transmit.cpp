@@ -1,0 +1,438 @@
+#include "midi/bulk_transmit.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "instrument/messages.h"
+#include "midi/os_update.h"
+#include "midi/port_layer.h"
+
+namespace veltrix {
+
+namespace {
+
+// The builders take a while for four banks; the main window shows the busy pointer meanwhile.
+class BusyPointer {
+public:
+    explicit BusyPointer(const Views& views) : m_view(views.mainWindow) {
+        if (m_view != nullptr) {
+            m_view->setBusy(true);
+        }
+    }
+    ~BusyPointer() {
+        if (m_view != nullptr) {
+            m_view->setBusy(false);
+        }
+    }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    MainWindowView* m_view;
+};
+
+std::string bankLetter(int bank) {
+    return std::string(1, static_cast<char>('A' + bank));
+}
+
+std::string threeDigits(std::size_t n) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%03zu", n);
+    return buf;
+}
+
+bool isProgramBankJob(int job) {
+    return job >= bulkjob::kProgramBankA && job < bulkjob::kProgramBankA + kProgramBankCount;
+}
+bool isComboBankJob(int job) {
+    return job >= bulkjob::kComboBankA && job < bulkjob::kComboBankA + kComboBankCount;
+}
+
+void append(Bytes& to, const Bytes& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+} // namespace
+
+BulkTransmitEngine::BulkTransmitEngine(EditorContext& context, Scheduler& scheduler,
+                                       BulkPacing& pacing, PortLayer* ports)
+    : m_ctx(context), m_scheduler(scheduler), m_pacing(pacing), m_ports(ports) {}
+
+BulkTransmitEngine::~BulkTransmitEngine() {
+    stopTimer();
+}
+
+// --- queue builders ------------------------------------------------------------------------
+
+void BulkTransmitEngine::queueProgramBank(int bank, bool newQueue) {
+    if (newQueue) {
+        m_job.queue.clear();
+    }
+    if (bank < 0 || bank >= kProgramBankCount) {
+        return;
+    }
+    const BusyPointer busy(m_ctx.views);
+    for (int slot = 0; slot < kSlotsPerBank; ++slot) {
+        const ProgramRecord& p = m_ctx.data.programBanks[bank][slot];
+        Bytes item = msg::programDump(bank, slot, p.data);
+        append(item, msg::programName(bank, slot, p.name));
+        m_job.queue.push_back(std::move(item));
+    }
+}
+
+void BulkTransmitEngine::queueComboBank(int bank, bool newQueue) {
+    if (newQueue) {
+        m_job.queue.clear();
+    }
+    if (bank < 0 || bank >= kComboBankCount) {
+        return;
+    }
+    const BusyPointer busy(m_ctx.views);
+    for (int slot = 0; slot < kSlotsPerBank; ++slot) {
+        m_job.queue.push_back(msg::comboDump(bank, slot, m_ctx.data.comboBanks[bank][slot].data));
+    }
+}
+
+void BulkTransmitEngine::queueUserWaves(bool newQueue) {
+    if (newQueue) {
+        m_job.queue.clear();
+    }
+    const BusyPointer busy(m_ctx.views);
+    for (int w = kFirstUserWave; w < kWaveCount; ++w) {
+        const std::string& wave = m_ctx.data.waveShapes[static_cast<std::size_t>(w)];
+        // An empty wave is silence, and silence is what the instrument must store.
+        m_job.queue.push_back(
+            msg::waveDump(w, wave.empty() ? std::string(kWaveDataSize, '\0') : wave));
+    }
+}
+
+void BulkTransmitEngine::queuePhantomBank(const ProgramBank& phantom, int targetBank,
+                                          bool newQueue) {
+    if (newQueue) {
+        m_job.queue.clear();
+    }
+    if (targetBank < 0 || targetBank >= kProgramBankCount) {
+        return;
+    }
+    const BusyPointer busy(m_ctx.views);
+    for (int slot = 0; slot < kSlotsPerBank; ++slot) {
+        const ProgramRecord& p = phantom[static_cast<std::size_t>(slot)];
+        if (p.isEmpty()) {
+            continue; // the instrument keeps its own Program in that slot
+        }
+        Bytes item = msg::programDump(targetBank, slot, p.data);
+        append(item, msg::programName(targetBank, slot, padName(p.name)));
+        m_job.queue.push_back(std::move(item));
+    }
+}
+
+// --- menu commands -------------------------------------------------------------------------
+
+void BulkTransmitEngine::prepareJob(int bulkJob) {
+    m_ctx.state().bulkJob = bulkJob;
+    m_job.osUpdateMode = false;
+    m_job.chainMark = false;
+    if (isProgramBankJob(bulkJob)) {
+        queueProgramBank(bulkJob - bulkjob::kProgramBankA, true);
+    } else if (isComboBankJob(bulkJob)) {
+        queueComboBank(bulkJob - bulkjob::kComboBankA, true);
+    } else if (bulkJob == bulkjob::kAllPrograms || bulkJob == bulkjob::kEverything) {
+        m_job.queue.clear();
+        for (int b = 0; b < kProgramBankCount; ++b) {
+            queueProgramBank(b, false);
+        }
+    } else if (bulkJob == bulkjob::kAllCombos) {
+        m_job.queue.clear();
+        for (int b = 0; b < kComboBankCount; ++b) {
+            queueComboBank(b, false);
+        }
+    } else if (bulkJob == bulkjob::kUserWaves) {
+        queueUserWaves(true);
+    } else {
+        m_job.queue.clear();
+    }
+}
+
+void BulkTransmitEngine::preparePhantomDump(const ProgramBank& phantom, int targetBank) {
+    m_ctx.state().bulkJob = bulkjob::kProgramBankA + targetBank;
+    m_job.osUpdateMode = false;
+    m_job.chainMark = false;
+    queuePhantomBank(phantom, targetBank, true);
+}
+
+void BulkTransmitEngine::prepareOsUpdate(Bytes buffer) {
+    m_job.osUpdateMode = true;
+    m_job.updateBuffer = std::move(buffer);
+}
+
+// --- the window ----------------------------------------------------------------------------
+
+void BulkTransmitEngine::open() {
+    if (isOpen()) {
+        changed();
+        return;
+    }
+    if (m_ports != nullptr) {
+        m_ports->resumeInputs();
+        m_ports->setClockFilter(true);
+    }
+    m_job.phase = TransmitPhase::Idle;
+    BulkDisplay& d = m_job.display;
+    d = BulkDisplay{};
+    d.startEnabled = true;
+    d.pacingShown = !m_job.osUpdateMode;
+    if (!m_job.osUpdateMode) {
+        for (int& v : m_pacing.values) {
+            v = std::max(v, 1);
+        }
+        m_job.pacingKind = pacingKindOf(m_ctx.state().bulkJob);
+        // A settings file may hold more than the slider can show.
+        d.pacing = std::min(m_pacing.of(m_job.pacingKind), kPacingMaximum);
+        m_job.intervalMs = pacingIntervalMs(d.pacing);
+        d.progressMaximum = static_cast<int>(m_job.queue.size()) + 1;
+    }
+    changed();
+}
+
+void BulkTransmitEngine::start() {
+    if (m_job.phase != TransmitPhase::Idle) {
+        return;
+    }
+    BulkDisplay& d = m_job.display;
+    if (m_job.osUpdateMode) {
+        d.status = kOsUpdateSending;
+        d.startEnabled = false;
+        m_job.noClose = true;
+        m_job.osUpdateMode = false;
+        m_job.phase = TransmitPhase::OsUpdateSending;
+        changed();
+        // On the next turn of the event loop, so the warning is on screen before the long
+        // send begins.
+        m_job.timer = m_scheduler.startOneShot(0, [this] { sendOsUpdate(); });
+        return;
+    }
+    m_ctx.state().bulkTransfer = true;
+    m_job.nextItem = 1;
+    m_job.progress = 0;
+    d.status = kCheckMidiCommunication;
+    d.progressMinimum = 0;
+    d.progressMaximum = static_cast<int>(m_job.queue.size()) + 1;
+    d.progress = 0;
+    d.startEnabled = false;
+    m_job.phase = TransmitPhase::Sending;
+    startTimer();
+    changed();
+}
+
+void BulkTransmitEngine::setPacing(int value) {
+    if (m_job.osUpdateMode || m_job.phase == TransmitPhase::OsUpdateSending) {
+        return;
+    }
+    value = std::clamp(value, kPacingMinimum, kPacingMaximum);
+    m_pacing.of(m_job.pacingKind) = value;
+    m_job.display.pacing = value;
+    m_job.intervalMs = pacingIntervalMs(value);
+    if (m_job.phase == TransmitPhase::Sending) {
+        startTimer();
+    }
+    changed();
+}
+
+bool BulkTransmitEngine::close() {
+    if (!isOpen()) {
+        return true;
+    }
+    if (m_job.noClose) {
+        return false;
+    }
+    endJob();
+    return true;
+}
+
+void BulkTransmitEngine::shutDown() {
+    m_job.noClose = false;
+    if (isOpen()) {
+        endJob();
+    }
+}
+
+// --- sending -------------------------------------------------------------------------------
+
+void BulkTransmitEngine::startTimer() {
+    stopTimer();
+    m_job.timer = m_scheduler.startRepeating(m_job.intervalMs, [this] { tick(); });
+}
+
+void BulkTransmitEngine::stopTimer() {
+    if (m_job.timer != 0) {
+        m_scheduler.cancel(m_job.timer);
+        m_job.timer = 0;
+    }
+}
+
+void BulkTransmitEngine::sendItem(const Bytes& item) {
+    // A Program item holds the dump and the name back to back. The output takes whole
+    // messages, so each goes on its own; the bytes on the wire are the same.
+    std::size_t begin = 0;
+    while (begin < item.size()) {
+        const auto endIt =
+            std::find(item.begin() + static_cast<std::ptrdiff_t>(begin), item.end(), kSysExEnd);
+        const std::size_t end =
+            endIt == item.end() ? item.size() : static_cast<std::size_t>(endIt - item.begin()) + 1;
+        if (begin == 0 && end == item.size()) {
+            m_ctx.outgoing.sendSysEx(item);
+        } else {
+            m_ctx.outgoing.sendSysEx(Bytes(item.begin() + static_cast<std::ptrdiff_t>(begin),
+                                           item.begin() + static_cast<std::ptrdiff_t>(end)));
+        }
+        begin = end;
+    }
+}
+
+void BulkTransmitEngine::tick() {
+    if (m_job.phase != TransmitPhase::Sending) {
+        stopTimer();
+        return;
+    }
+    if (m_job.nextItem > m_job.queue.size()) {
+        finish();
+        return;
+    }
+    showItem(m_job.progress);
+    sendItem(m_job.queue[m_job.nextItem - 1]);
+    ++m_job.progress;
+    ++m_job.nextItem;
+    m_job.display.progress = m_job.progress;
+    if (!m_ctx.state().bulkTransfer) {
+        // Someone ended the transfer under the job; it stops where it is.
+        stopTimer();
+        m_job.phase = TransmitPhase::Idle;
+        m_job.display.startEnabled = true;
+    }
+    changed();
+}
+
+// The slot shown is the count of items sent so far, also for a phantom bank dump that skips
+// empty Programs: the status then follows the queue, not the slots.
+void BulkTransmitEngine::showItem(int sent) {
+    const int job = m_ctx.state().bulkJob;
+    InstrumentData& data = m_ctx.data;
+    int bank = -1;
+    int slot = sent % kSlotsPerBank;
+    bool program = true;
+    if (isProgramBankJob(job)) {
+        bank = sent < kSlotsPerBank ? job - bulkjob::kProgramBankA : -1;
+    } else if (job == bulkjob::kAllPrograms || job == bulkjob::kEverything) {
+        bank = sent / kSlotsPerBank < kProgramBankCount ? sent / kSlotsPerBank : -1;
+    } else if (isComboBankJob(job)) {
+        bank = sent < kSlotsPerBank ? job - bulkjob::kComboBankA : -1;
+        program = false;
+    } else if (job == bulkjob::kAllCombos) {
+        bank = sent / kSlotsPerBank < kComboBankCount ? sent / kSlotsPerBank : -1;
+        program = false;
+    } else if (job == bulkjob::kUserWaves) {
+        m_job.display.status = "Transmiting User Wave - " + threeDigits(m_job.nextItem);
+        return;
+    }
+    if (bank < 0) {
+        return;
+    }
+    if (program) {
+        const std::string& name = data.programBanks[bank][slot].name;
+        m_job.display.status = "Transmiting Program: " + slotLabel(bank, slot) + " " + name;
+        if (m_ctx.views.programBank != nullptr) {
+            m_ctx.views.programBank->setRowName(bank, slot, name);
+        }
+    } else {
+        const std::string& name = data.comboBanks[bank][slot].name;
+        m_job.display.status = "Transmiting Combo: " + slotLabel(bank, slot) + " " + name;
+        if (m_ctx.views.comboBank != nullptr) {
+            m_ctx.views.comboBank->setRowName(bank, slot, name);
+        }
+    }
+}
+
+void BulkTransmitEngine::finish() {
+    stopTimer();
+    m_job.phase = TransmitPhase::Idle;
+    BulkDisplay& d = m_job.display;
+    d.startEnabled = true;
+    EditorState& st = m_ctx.state();
+    const int job = st.bulkJob;
+    if (isProgramBankJob(job)) {
+        d.status = "Program Bank " + bankLetter(job - bulkjob::kProgramBankA) + " Sent!";
+    } else if (job == bulkjob::kAllPrograms || job == bulkjob::kEverything) {
+        d.status = "Program Banks A - B - C - D Sent!";
+        if (job == bulkjob::kEverything) {
+            st.bulkJob = bulkjob::kUserWaves;
+            queueUserWaves(true);
+            m_job.chainMark = st.isPoly();
+            changed();
+            start();
+            return;
+        }
+    } else if (job == bulkjob::kUserWaves) {
+        d.status = "Wave Shape Bank Sent!";
+        if (!m_job.chainMark) {
+            changed();
+            closeFromEngine();
+            return;
+        }
+        m_job.chainMark = false;
+        st.bulkJob = bulkjob::kAllCombos;
+        m_job.queue.clear();
+        for (int b = 0; b < kComboBankCount; ++b) {
+            queueComboBank(b, false);
+        }
+        changed();
+        start();
+        return;
+    } else if (isComboBankJob(job)) {
+        d.status = "Combo Bank " + bankLetter(job - bulkjob::kComboBankA) + " Sent!";
+    } else if (job == bulkjob::kAllCombos) {
+        d.status = "Combo Banks A - B - C  Sent!";
+    }
+    changed();
+}
+
+void BulkTransmitEngine::sendOsUpdate() {
+    m_job.timer = 0;
+    for (const Bytes& piece : osUpdatePieces(m_job.updateBuffer)) {
+        m_ctx.outgoing.sendSysEx(piece);
+    }
+    m_job.updateBuffer.clear();
+    m_job.noClose = false;
+    closeFromEngine();
+}
+
+// --- closing -------------------------------------------------------------------------------
+
+void BulkTransmitEngine::endJob() {
+    stopTimer();
+    EditorState& st = m_ctx.state();
+    st.bulkTransfer = false;
+    st.bulkJob = bulkjob::kNone;
+    m_job.osUpdateMode = false;
+    m_job.updateBuffer.clear();
+    m_job.chainMark = false;
+    m_job.noClose = false;
+    m_job.phase = TransmitPhase::Closed;
+    if (m_ports != nullptr) {
+        m_ports->setClockFilter(!m_ports->settings().clockSensing);
+    }
+}
+
+void BulkTransmitEngine::closeFromEngine() {
+    endJob();
+    if (m_view != nullptr) {
+        m_view->closeWindow();
+    }
+}
+
+void BulkTransmitEngine::changed() {
+    if (m_view != nullptr) {
+        m_view->displayChanged();
+    }
+}
+
+} // namespace veltrix

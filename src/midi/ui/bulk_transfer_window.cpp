@@ -1,0 +1,110 @@
+#include "midi/ui/bulk_transfer_window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "midi/bulk_pacing.h"
+
+namespace veltrix {
+
+namespace {
+constexpr int kStatusWidth = 320;
+constexpr int kPacingLabelWidth = 70;
+} // namespace
+
+BulkTransferWindow::BulkTransferWindow(const QString& objectName, const QString& title,
+                                       QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(objectName);
+    setWindowTitle(title);
+    setModal(true);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setMinimumWidth(kStatusWidth);
+
+    m_waiting = new QLabel(this);
+    m_waiting->setObjectName(QStringLiteral("lblWaiting"));
+    m_waiting->setTextFormat(Qt::PlainText);
+    m_waiting->hide();
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("prgProgress"));
+    m_progress->setTextVisible(false);
+
+    const QString tip = QString::fromLatin1(kPacingToolTip);
+    m_pacing = new QSlider(Qt::Horizontal, this);
+    m_pacing->setObjectName(QStringLiteral("sldPacing"));
+    m_pacing->setRange(kPacingMinimum, kPacingMaximum);
+    m_pacing->setToolTip(tip);
+    m_pacingLabel = new QLabel(this);
+    m_pacingLabel->setObjectName(QStringLiteral("lblPacing"));
+    m_pacingLabel->setMinimumWidth(kPacingLabelWidth);
+    m_pacingLabel->setToolTip(tip);
+
+    m_start = new QPushButton(QStringLiteral("Start"), this);
+    m_start->setObjectName(QStringLiteral("cmdStart"));
+    m_start->setDefault(true);
+
+    auto* pacingRow = new QHBoxLayout;
+    pacingRow->addWidget(m_pacing, 1);
+    pacingRow->addWidget(m_pacingLabel);
+    auto* startRow = new QHBoxLayout;
+    startRow->addStretch();
+    startRow->addWidget(m_start);
+    startRow->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_status);
+    layout->addWidget(m_waiting);
+    layout->addWidget(m_progress);
+    layout->addLayout(pacingRow);
+    layout->addLayout(startRow);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_start, &QPushButton::clicked, this, [this] { engineStart(); });
+    connect(m_pacing, &QSlider::valueChanged, this, [this](int v) { enginePacing(v); });
+}
+
+void BulkTransferWindow::displayChanged() {
+    const BulkDisplay& d = engineDisplay();
+    m_status->setText(QString::fromLatin1(d.status.c_str()));
+    m_waiting->setText(QString::fromLatin1(d.waitingFor.c_str()));
+    m_waiting->setVisible(!d.waitingFor.empty());
+    m_start->setEnabled(d.startEnabled);
+    m_progress->setVisible(d.pacingShown);
+    m_pacing->setVisible(d.pacingShown);
+    m_pacingLabel->setVisible(d.pacingShown);
+    m_progress->setRange(d.progressMinimum, std::max(d.progressMinimum, d.progressMaximum));
+    m_progress->setValue(d.progress);
+    {
+        const QSignalBlocker quiet(m_pacing);
+        m_pacing->setValue(d.pacing);
+    }
+    m_pacingLabel->setText(QString::fromStdString(pacingLabel(d.pacing)));
+}
+
+void BulkTransferWindow::closeWindow() {
+    QDialog::done(QDialog::Accepted);
+}
+
+void BulkTransferWindow::reject() {
+    if (engineClose()) {
+        QDialog::reject();
+    }
+}
+
+void BulkTransferWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    engineOpen();
+    displayChanged();
+}
+
+} // namespace veltrix

@@ -1,0 +1,227 @@
+// A bulk receive of one Program bank from the veltrix-sim program over JACK MIDI, paced at
+// 0: the whole editor path (requests through the port layer and the RtMidi backend, replies
+// handed over to the editor's thread, dispatched and stored) against a separate process.
+// Needs a running JACK server (scripts/test starts one with the dummy driver); without one the
+// test is skipped.
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <deque>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "instrument/catalogue.h"
+#include "instrument/messages.h"
+#include "instrument/stores.h"
+#include "midi/backends/rtmidi_backend.h"
+#include "midi/bulk_receive.h"
+#include "midi/dispatcher.h"
+#include "midi/incoming_queues.h"
+#include "midi/port_layer.h"
+#include "midi/scheduler.h"
+#include "sim/simulated_instrument.h"
+
+extern char** environ;
+
+namespace veltrix {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+constexpr auto kStartTimeout = 10s;
+constexpr auto kJobTimeout = 60s;
+
+class SimProcess {
+public:
+    explicit SimProcess(std::vector<std::string> args) {
+        args.insert(args.begin(), VELTRIX_SIM_PATH);
+        std::vector<char*> argv;
+        for (auto& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, VELTRIX_SIM_PATH, nullptr, nullptr, argv.data(), environ) != 0) {
+            m_pid = -1;
+        }
+    }
+    ~SimProcess() {
+        if (m_pid <= 0) {
+            return;
+        }
+        kill(m_pid, SIGTERM);
+        const auto deadline = Clock::now() + 3s;
+        while (Clock::now() < deadline) {
+            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                return;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+    [[nodiscard]] bool started() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = -1;
+};
+
+// The editor's event loop: tasks the port layer hands over from RtMidi's thread, and the
+// manual scheduler moved on in step with the real clock.
+class EventLoop {
+public:
+    explicit EventLoop(ManualScheduler& scheduler) : m_scheduler(scheduler) {}
+
+    void post(PortLayer::Task t) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_tasks.push_back(std::move(t));
+        }
+        m_ready.notify_one();
+    }
+
+    bool runUntil(const std::function<bool()>& done, Clock::duration timeout) {
+        const auto deadline = Clock::now() + timeout;
+        auto last = Clock::now();
+        while (!done()) {
+            if (Clock::now() > deadline) {
+                return false;
+            }
+            std::deque<PortLayer::Task> batch;
+            {
+                std::unique_lock lock(m_mutex);
+                m_ready.wait_for(lock, 1ms, [this] { return !m_tasks.empty(); });
+                batch.swap(m_tasks);
+            }
+            for (auto& t : batch) {
+                t();
+            }
+            const auto now = Clock::now();
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - last);
+            if (ms.count() > 0) {
+                m_scheduler.advance(ms.count());
+                last += ms;
+            }
+        }
+        return true;
+    }
+
+private:
+    ManualScheduler& m_scheduler;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<PortLayer::Task> m_tasks;
+};
+
+int findDevice(const std::vector<MidiDeviceInfo>& devices, const std::string& name) {
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        if (devices[i].api == "JACK" && devices[i].name.find(name) != std::string::npos) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+struct Editor {
+    explicit Editor(MidiBackend& backend)
+        : ports(backend, *data, outgoing, [this](PortLayer::Task t) { loop.post(std::move(t)); }) {
+        ports.callbacks().sysExFromInstrument = [this](const Bytes& m) { dispatcher.dispatch(m); };
+        ports.callbacks().showMessage = [this](const std::string& m) { messages.push_back(m); };
+    }
+
+    Catalogue catalogue;
+    std::unique_ptr<InstrumentData> data = std::make_unique<InstrumentData>();
+    Outgoing outgoing{data->state};
+    Views views;
+    EditorContext ctx{*data, catalogue, outgoing, views};
+    Stores stores{ctx};
+    ManualScheduler scheduler;
+    EventLoop loop{scheduler};
+    IncomingQueues queues{ctx, stores, scheduler};
+    Dispatcher dispatcher{ctx, stores, queues};
+    PortLayer ports;
+    BulkPacing pacing; // 0: the next request 1 ms after a reply
+    BulkReceiveEngine engine{ctx, scheduler, pacing, &ports};
+    std::vector<std::string> messages;
+};
+
+TEST(BulkReceiveOverJack, AProgramBankArrivesAsTheInstrumentHoldsIt) {
+    const auto apis = RtMidiBackend::compiledApis();
+    if (std::find(apis.begin(), apis.end(), "JACK") == apis.end()) {
+        GTEST_SKIP() << "RtMidi was built without JACK";
+    }
+    RtMidiBackend backend("veltrix-e2e-bulk");
+    backend.inputDevices();
+    for (const auto& p : backend.takeProblems()) {
+        if (p.rfind("JACK", 0) == 0) {
+            GTEST_SKIP() << "no JACK server is running (" << p << ")";
+        }
+    }
+    constexpr int kBank = 2;
+    std::mt19937 rng(7);
+    for (const auto& [model, option] : {std::pair{InstrumentModel::Veltrix, "mono"},
+                                        std::pair{InstrumentModel::PolyVeltrix, "poly"}}) {
+        SCOPED_TRACE(option);
+        const std::string portName =
+            std::string("Veltrix Simulator bulk ") + option + " " + std::to_string(getpid());
+        SimProcess sim({"--api", "jack", "--model", option, "--name", portName});
+        ASSERT_TRUE(sim.started());
+        int in = -1;
+        int out = -1;
+        const auto deadline = Clock::now() + kStartTimeout;
+        while ((in < 0 || out < 0) && Clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+            in = findDevice(backend.inputDevices(), portName);
+            out = findDevice(backend.outputDevices(), portName);
+        }
+        ASSERT_GE(in, 0) << "the simulator's output port never appeared";
+        ASSERT_GE(out, 0) << "the simulator's input port never appeared";
+
+        Editor editor(backend);
+        editor.data->state.instrumentModel = model;
+        editor.ports.settings().inputIndex = in;
+        editor.ports.settings().outputIndex = out + 1;
+        editor.ports.openPorts();
+        ASSERT_TRUE(editor.messages.empty()) << editor.messages.front();
+
+        // What the instrument holds: its own memory, with two slots the test writes first.
+        SimulatedInstrument expected(model);
+        for (const int slot : {9, 100}) {
+            ProgramRecord p;
+            p.data.resize(kProgramDataSize);
+            for (auto& c : p.data) {
+                c = static_cast<char>(rng() % 128);
+            }
+            p.name = padName("Written " + std::to_string(slot));
+            expected.setProgram(kBank, slot, p);
+            editor.outgoing.sendSysEx(msg::programDump(kBank, slot, p.data));
+            editor.outgoing.sendSysEx(msg::programName(kBank, slot, p.name));
+        }
+
+        editor.engine.prepareJob(bulkjob::kProgramBankA + kBank);
+        editor.engine.open();
+        editor.engine.start();
+        ASSERT_TRUE(editor.loop.runUntil([&] { return !editor.engine.isOpen(); }, kJobTimeout))
+            << "stalled at: " << editor.engine.display().waitingFor;
+        EXPECT_EQ(editor.engine.display().status, "Bank C Received");
+        for (int s = 0; s < kSlotsPerBank; ++s) {
+            ASSERT_EQ(editor.data->programBanks[kBank][s].data, expected.program(kBank, s).data)
+                << slotLabel(kBank, s);
+            ASSERT_EQ(editor.data->programBanks[kBank][s].name, expected.program(kBank, s).name)
+                << slotLabel(kBank, s);
+        }
+        EXPECT_TRUE(editor.messages.empty());
+        editor.ports.closePorts();
+    }
+}
+
+} // namespace
+} // namespace veltrix

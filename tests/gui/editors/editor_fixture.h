@@ -1,0 +1,100 @@
+#pragma once
+
+// What every editing-window test needs: the instrument data, the catalogue, the Program store
+// and a recording output port standing in for the wire.
+
+#include <QApplication>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "app/ui/pick_menu.h"
+#include "editors/keyboard_player_callbacks.h"
+#include "instrument/catalogue.h"
+#include "instrument/editor_context.h"
+#include "instrument/instrument_data.h"
+#include "instrument/messages.h"
+#include "instrument/outgoing.h"
+#include "instrument/program_store.h"
+#include "instrument/views.h"
+#include "midi/midi_backend.h"
+
+namespace veltrix::testing {
+
+struct RecordingPort : MidiOutputPort {
+    std::vector<Bytes> sent;
+    bool send(const Bytes& m) override {
+        sent.push_back(m);
+        return true;
+    }
+    void close() override {}
+    [[nodiscard]] bool isOpen() const override { return true; }
+};
+
+struct RecordingKeys {
+    std::vector<int> pressed;
+    std::vector<int> released;
+    KeyboardPlayerCallbacks callbacks() {
+        return {[this](int k) { pressed.push_back(k); }, [this](int k) { released.push_back(k); }};
+    }
+};
+
+struct EditorFixture {
+    std::unique_ptr<InstrumentData> data = std::make_unique<InstrumentData>();
+    Catalogue catalogue;
+    Outgoing outgoing{data->state};
+    Views views;
+    EditorContext context{*data, catalogue, outgoing, views};
+    ProgramStore store{context};
+    RecordingPort port;
+    RecordingKeys keys;
+    PickMenuHolder menus{catalogue};
+
+    EditorFixture() {
+        outgoing.setOutput(&port);
+        // As the application wires the pickers: a choice applies to the part being edited.
+        menus.setApplyParameter(
+            [this](int p, int v) { store.applyParameter(data->state.currentPart, p, v); });
+        data->state.instrumentModel = InstrumentModel::PolyVeltrix;
+    }
+
+    // Parameter changes on the wire, in order, as (parameter, value).
+    [[nodiscard]] std::vector<std::pair<int, int>> parameterChanges() const {
+        std::vector<std::pair<int, int>> out;
+        for (const Bytes& m : port.sent) {
+            const ParsedMessage parsed = parseMessage(m);
+            if (parsed.kind == MessageKind::ParameterChange) {
+                out.emplace_back(parsed.index, parsed.value);
+            }
+        }
+        return out;
+    }
+
+    // A Program whose every parameter holds a distinct in-range value, as the instrument
+    // would send it.
+    [[nodiscard]] std::string varietyProgram() const {
+        std::string d(kProgramDataSize, '\0');
+        for (int p = 0; p < kProgramParameterCount; ++p) {
+            const int lo = catalogue.minimum(p);
+            const int hi = catalogue.maximum(p);
+            d[static_cast<std::size_t>(p)] = static_cast<char>(lo + (p * 37 + 11) % (hi - lo + 1));
+        }
+        for (int s = 0; s < kStepCount; ++s) {
+            d[static_cast<std::size_t>(kFirstStepParameter + s)] =
+                static_cast<char>(s == 7 ? kStepReset : (s * 13) % 101);
+        }
+        return d;
+    }
+
+    // Delivers a Program from the instrument exactly as the dispatcher does.
+    void receive(const std::string& programData) {
+        DisplayOnlyScope fromInstrument(data->state);
+        store.receiveProgramDump(msg::editBufferDump(programData));
+    }
+};
+
+template <typename T> T* find(QWidget* root, const QString& name) {
+    return root->findChild<T*>(name);
+}
+
+} // namespace veltrix::testing
