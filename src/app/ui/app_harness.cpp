@@ -21,7 +21,10 @@
 #include "files/ui/app_folders.h"
 #include "files/ui/file_command_dialogs.h"
 #include "files/ui/file_dialog.h"
+#include "midi/ui/bulk_receive_window.h"
+#include "midi/ui/bulk_transmit_window.h"
 #include "midi/ui/midi_setup_window.h"
+#include "midi/ui/os_update_window.h"
 #include "midi/ui/sysex_monitor_window.h"
 #include "midi/ui/ui_thread_post.h"
 
@@ -97,6 +100,7 @@ void AppHarness::start() {
     m_dialogs->setLastFolder(pathFromQString(QDir::currentPath()));
     m_values.lineBreak = kLineBreak;
     loadSettings(m_folder / kSettingsFileName, m_settings);
+    takePacingFromSettings();
     m_data.state.instrumentModel = InstrumentModel::PolyVeltrix;
     m_catalogue.rebuildModelEntries(InstrumentModel::PolyVeltrix);
     // Every message builder opens with the family's header; there is nothing to set.
@@ -201,6 +205,65 @@ void AppHarness::userWavesChanged() {
     }
 }
 
+void AppHarness::takePacingFromSettings() {
+    const Settings& s = m_settings;
+    m_receivePacing.of(PacingKind::Programs) = s.receivePacingPrograms;
+    m_receivePacing.of(PacingKind::Waves) = s.receivePacingWaves;
+    m_receivePacing.of(PacingKind::Combos) = s.receivePacingCombos;
+    m_receivePacing.of(PacingKind::Everything) = s.receivePacingAll;
+    m_transmitPacing.of(PacingKind::Programs) = s.transmitPacingPrograms;
+    m_transmitPacing.of(PacingKind::Waves) = s.transmitPacingWaves;
+    m_transmitPacing.of(PacingKind::Combos) = s.transmitPacingCombos;
+    m_transmitPacing.of(PacingKind::Everything) = s.transmitPacingAll;
+}
+
+void AppHarness::putPacingIntoSettings() {
+    Settings& s = m_settings;
+    s.receivePacingPrograms = m_receivePacing.of(PacingKind::Programs);
+    s.receivePacingWaves = m_receivePacing.of(PacingKind::Waves);
+    s.receivePacingCombos = m_receivePacing.of(PacingKind::Combos);
+    s.receivePacingAll = m_receivePacing.of(PacingKind::Everything);
+    s.transmitPacingPrograms = m_transmitPacing.of(PacingKind::Programs);
+    s.transmitPacingWaves = m_transmitPacing.of(PacingKind::Waves);
+    s.transmitPacingCombos = m_transmitPacing.of(PacingKind::Combos);
+    s.transmitPacingAll = m_transmitPacing.of(PacingKind::Everything);
+}
+
+void AppHarness::connectBulkTransfers() {
+    m_receiveWindow = new BulkReceiveWindow(m_bulkReceive, m_main);
+    m_transmitWindow = new BulkTransmitWindow(m_bulkTransmit, m_main);
+    MainWindowHooks& hooks = m_main->hooks();
+    hooks.bulkReceive = [this](int kind) {
+        if (m_receiveWindow != nullptr) {
+            m_receiveWindow->runJob(kind);
+        }
+    };
+    hooks.bulkTransmit = [this](int kind) {
+        if (m_transmitWindow != nullptr) {
+            m_transmitWindow->runJob(kind);
+        }
+    };
+    hooks.osUpdate = [this] {
+        if (m_transmitWindow == nullptr) {
+            return;
+        }
+        OsUpdateCommand::Hooks update;
+        update.showMessage = [this](const QString& text) { message(text.toStdString()); };
+        update.chooseFile = [this](const QString& title, const QString& filter,
+                                   const QString& extension) {
+            FileDialogRequest request;
+            request.mode = FileDialogRequest::Mode::Open;
+            request.title = title.toStdString();
+            request.filter = filter.toStdString();
+            request.defaultExtension = extension.toStdString();
+            const FileChooser& choose = m_files->hooks().chooseFile;
+            const auto path = choose ? choose(request) : std::nullopt;
+            return path ? qStringFromPath(*path) : QString();
+        };
+        OsUpdateCommand(*m_transmitWindow, std::move(update)).run();
+    };
+}
+
 void AppHarness::createMainWindow() {
     m_main = new MainWindow(*this);
     // Dialogs and messages belong to the main window from now on.
@@ -217,6 +280,7 @@ void AppHarness::createMainWindow() {
     m_pickMenus->setApplyParameter([this](int parameter, int value) {
         m_stores.program.applyParameter(m_data.state.currentPart, parameter, value);
     });
+    connectBulkTransfers();
     m_main->load();
 }
 
@@ -245,6 +309,7 @@ bool AppHarness::writeSettings() {
     s.midiClockSensing = ports.clockSensing ? 1 : 0;
     s.midiThru = ports.polyThru ? 1 : 0;
     s.model = static_cast<int>(m_data.state.instrumentModel);
+    putPacingIntoSettings();
     s.midiSetupShown = 1;
     if (m_main != nullptr && m_main->isLoaded()) {
         const QRect g = m_main->geometry();
@@ -290,6 +355,8 @@ void AppHarness::closeRequest() {
 }
 
 void AppHarness::closeAllWindows() {
+    // A transfer still running ends here; its window may then close like any other.
+    m_bulkTransmit.shutDown();
     if (m_main != nullptr) {
         m_main->mdiArea()->closeAllSubWindows();
     }

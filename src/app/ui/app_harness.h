@@ -25,6 +25,9 @@
 #include "instrument/outgoing.h"
 #include "instrument/stores.h"
 #include "instrument/views.h"
+#include "midi/bulk_pacing.h"
+#include "midi/bulk_receive.h"
+#include "midi/bulk_transmit.h"
 #include "midi/dispatcher.h"
 #include "midi/incoming_queues.h"
 #include "midi/midi_backend.h"
@@ -36,6 +39,8 @@ class QWidget;
 
 namespace veltrix {
 
+class BulkReceiveWindow;
+class BulkTransmitWindow;
 class FileDialogFrame;
 class HelpWindow;
 class KeyboardRoutingFilter;
@@ -106,6 +111,10 @@ public:
     [[nodiscard]] Dispatcher& dispatcher() { return m_dispatcher; }
     [[nodiscard]] PortLayer& ports() { return m_ports; }
     [[nodiscard]] SysExMonitor& monitor() { return m_monitor; }
+    [[nodiscard]] BulkReceiveEngine& bulkReceive() { return m_bulkReceive; }
+    [[nodiscard]] BulkTransmitEngine& bulkTransmit() { return m_bulkTransmit; }
+    [[nodiscard]] BulkPacing& receivePacing() { return m_receivePacing; }
+    [[nodiscard]] BulkPacing& transmitPacing() { return m_transmitPacing; }
     [[nodiscard]] Settings& settings() { return m_settings; }
     [[nodiscard]] RecentFiles& recentFiles() { return m_recent; }
     [[nodiscard]] ShellValues& values() { return m_values; }
@@ -130,6 +139,9 @@ private:
     void showMainWindow();
     void createMidiSetupWindow();
     void connectPorts();
+    void connectBulkTransfers();
+    void takePacingFromSettings();
+    void putPacingIntoSettings();
     FileCommandHooks fileHooks();
     std::filesystem::path readOnlyFile(std::string_view name) const;
     void userWavesChanged();
@@ -150,6 +162,10 @@ private:
     IncomingQueues m_queues{m_context, m_stores, m_scheduler};
     Dispatcher m_dispatcher{m_context, m_stores, m_queues};
     PortLayer m_ports;
+    BulkPacing m_receivePacing;
+    BulkPacing m_transmitPacing;
+    BulkReceiveEngine m_bulkReceive{m_context, m_scheduler, m_receivePacing, &m_ports};
+    BulkTransmitEngine m_bulkTransmit{m_context, m_scheduler, m_transmitPacing, &m_ports};
     SysExMonitor m_monitor;
     Settings m_settings;
     RecentFiles m_recent{m_settings};
@@ -171,6 +187,8 @@ private:
     QPointer<SysExMonitorWindow> m_monitorWindow;
     QPointer<HelpWindow> m_help;
     QPointer<PickMenuHolder> m_pickMenus;
+    QPointer<BulkReceiveWindow> m_receiveWindow;   // shown modal over the main window
+    QPointer<BulkTransmitWindow> m_transmitWindow; // also sends the OS update
 
     bool m_started = false;
     bool m_dataLoaded = false;

@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QMdiArea>
+#include <QTimer>
 
 #include "app/ui/pick_menu.h"
 #include "instrument/messages.h"
@@ -201,6 +202,31 @@ TEST_F(Shell, BulkItemsSetTheTransferKindForTheTransferWindows) {
         ASSERT_EQ(calls.size(), 1U) << item;
         EXPECT_EQ(calls.front(), std::make_pair(direction, kind)) << item;
         EXPECT_EQ(harness->data().state.bulkJob, kind) << item;
+    }
+}
+
+TEST_F(Shell, BulkItemsOpenTheTransferWindowsOverTheMainWindow) {
+    MainWindow& main = startAndWait();
+    const std::tuple<const char*, const char*, int> cases[] = {
+        {"mnuProgramReceive_1", "M_REC", 2},
+        {"mnuComboTransmit_3", "M_TRN", 12},
+        {"mnuTransmitAll", "M_TRN", 8},
+    };
+    for (const auto& [item, window, kind] : cases) {
+        QString shown;
+        int jobWhileShown = -1;
+        QTimer::singleShot(20, [&, this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w != nullptr) {
+                shown = w->objectName();
+                jobWhileShown = harness->data().state.bulkJob;
+                EXPECT_EQ(w->parentWidget(), &main);
+                w->close();
+            }
+        });
+        trigger(item);
+        EXPECT_EQ(shown, window) << item;
+        EXPECT_EQ(jobWhileShown, kind) << item;
     }
 }
 
