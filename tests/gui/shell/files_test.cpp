@@ -1,0 +1,103 @@
+#include <QLabel>
+
+#include <deque>
+
+#include "files/file_dialog_request.h"
+#include "shell_fixture.h"
+
+namespace veltrix::testing {
+namespace {
+
+// Answers the file dialogs with the paths given, in order; nothing (cancel) when none is left.
+struct ScriptedDialogs {
+    std::deque<std::filesystem::path> answers;
+    std::vector<std::string> titles;
+
+    FileChooser chooser() {
+        return [this](const FileDialogRequest& r) -> std::optional<std::filesystem::path> {
+            titles.push_back(r.title);
+            if (answers.empty()) {
+                return std::nullopt;
+            }
+            auto path = answers.front();
+            answers.pop_front();
+            return path;
+        };
+    }
+};
+
+TEST_F(Shell, SaveAndLoadAllDataGoThroughTheRecentFileList) {
+    MainWindow& main = startAndWait();
+    ScriptedDialogs dialogs;
+    harness->setFileChooser(dialogs.chooser());
+    InstrumentData& data = harness->data();
+
+    const std::filesystem::path saved = folder / "set one.qvl";
+    data.programBanks[0][1].name = padName("Saved Name");
+    dialogs.answers = {saved};
+    trigger("mnuSaveAll");
+    EXPECT_EQ(sizeOf(saved), 145408U);
+    QAction* first = action("mnuHistory_0");
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->text().toStdString(), saved.string());
+
+    data.programBanks[0][1].name = padName("Changed");
+    dialogs.answers = {saved};
+    trigger("openPL");
+    EXPECT_EQ(data.programBanks[0][1].name, padName("Saved Name"));
+    EXPECT_EQ(main.findChild<QLabel*>(QStringLiteral("StatA"))->text().toStdString(),
+              " Loaded: " + saved.string());
+    const std::vector<std::string> titles = {"Save Veltrix Data", "Load Veltrix Data"};
+    EXPECT_EQ(dialogs.titles, titles);
+
+    data.programBanks[0][1].name = padName("Changed Again");
+    trigger("mnuHistory_0");
+    EXPECT_EQ(data.programBanks[0][1].name, padName("Saved Name"));
+
+    std::filesystem::remove(saved);
+    trigger("mnuHistory_0");
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages.front(), "Can't find file " + saved.string());
+    EXPECT_FALSE(action("mnuHistory_0")->isVisible()) << "the missing file left the list";
+}
+
+TEST_F(Shell, SingleProgramAndBankFilesFromTheProgramMenu) {
+    startAndWait();
+    ScriptedDialogs dialogs;
+    harness->setFileChooser(dialogs.chooser());
+    InstrumentData& data = harness->data();
+    std::string program(kProgramDataSize, '\0');
+    for (std::size_t i = 0; i < program.size(); ++i) {
+        program[i] = static_cast<char>(i % 77);
+    }
+    data.editBuffers[0] = editBufferFromData(program);
+    harness->stores().program.showName("Lead");
+
+    dialogs.answers = {folder / "lead.syx"};
+    trigger("mnuSaveSingleProgram");
+    EXPECT_EQ(sizeOf(folder / "lead.syx"), 226U);
+
+    data.programBanks[1] = {};
+    for (auto& slot : data.programBanks[1]) {
+        slot = initialProgram();
+    }
+    data.programBanks[1][3].data = program;
+    dialogs.answers = {folder / "bank b.qbp"};
+    trigger("mnuProgramSaveBank_1");
+    EXPECT_EQ(sizeOf(folder / "bank b.qbp"), 32256U);
+
+    dialogs.answers = {folder / "bank b.qbp"};
+    trigger("mnuProgramLoadBank_3");
+    EXPECT_EQ(data.programBanks[3][3].data, program);
+
+    data.editBuffers[0] = {};
+    received.clear();
+    dialogs.answers = {folder / "lead.syx"};
+    trigger("mnuLoadSingleProgram");
+    EXPECT_EQ(dataFromEditBuffer(data.editBuffers[0]), program);
+    EXPECT_EQ(data.editName[0], padName("lead"));
+    EXPECT_EQ(received.size(), 1U) << "the loaded Program goes to the instrument";
+}
+
+} // namespace
+} // namespace veltrix::testing
