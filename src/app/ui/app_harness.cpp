@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 #include "app/pick_menus.h"
@@ -14,6 +15,8 @@
 #include "app/ui/pick_menu.h"
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
+#include "editors/ui/envelope_editor_window.h"
+#include "editors/ui/program_editor_window.h"
 #include "files/all_data_file.h"
 #include "files/bank_files.h"
 #include "files/file_io.h"
@@ -73,6 +76,10 @@ AppHarness::~AppHarness() {
     qApp->removeEventFilter(m_keyFilter.get());
     // The main window takes the windows shown inside it; the others were never parented.
     delete m_main.data();
+    delete m_programEditor.data();
+    for (const auto& editor : m_envelopes) {
+        delete editor.data();
+    }
     delete m_midiSetup.data();
     delete m_monitorWindow.data();
     delete m_help.data();
@@ -264,6 +271,45 @@ void AppHarness::connectBulkTransfers() {
     };
 }
 
+void AppHarness::createEditors() {
+    // Keys reach the player through the application's key routing, not the editors' own.
+    m_programEditor = new ProgramEditorWindow(m_context, m_stores.program, {}, *m_pickMenus);
+    ProgramEditorWindow::Openers openers;
+    openers.envelopeEditor = [this](int number) { openEnvelopeEditor(number); };
+    openers.sequencer = [this] {
+        if (m_main != nullptr && m_main->hooks().showSequencer) {
+            m_main->hooks().showSequencer();
+        }
+    };
+    m_programEditor->setOpeners(std::move(openers));
+    m_pickMenus->setEnvelopeEditorOpener([this](int number) { openEnvelopeEditor(number); });
+    // Inside the main window the editors get no activation of their own: the area tells them.
+    connect(m_main->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        QWidget* current = sub != nullptr ? sub->widget() : nullptr;
+        for (const auto& editor : m_envelopes) {
+            if (editor != nullptr && editor != current && editor->isActive()) {
+                editor->deactivate();
+            }
+        }
+        if (auto* editor = qobject_cast<EnvelopeEditorWindow*>(current);
+            editor != nullptr && !editor->isActive()) {
+            editor->activate();
+        }
+    });
+}
+
+void AppHarness::openEnvelopeEditor(int number) {
+    if (number < 1 || number > kEnvelopeEditorCount || m_main == nullptr) {
+        return;
+    }
+    QPointer<EnvelopeEditorWindow>& editor = m_envelopes[static_cast<std::size_t>(number - 1)];
+    if (editor == nullptr) {
+        editor = new EnvelopeEditorWindow(number, m_context, m_stores.program, {}, *m_pickMenus);
+    }
+    m_main->showChild(editor);
+    editor->open();
+}
+
 void AppHarness::createMainWindow() {
     m_main = new MainWindow(*this);
     // Dialogs and messages belong to the main window from now on.
@@ -281,6 +327,7 @@ void AppHarness::createMainWindow() {
         m_stores.program.applyParameter(m_data.state.currentPart, parameter, value);
     });
     connectBulkTransfers();
+    createEditors();
     m_main->load();
 }
 
@@ -289,6 +336,9 @@ void AppHarness::showMainWindow() {
         return;
     }
     m_main->show();
+    if (m_programEditor != nullptr) {
+        m_main->showChild(m_programEditor);
+    }
     m_main->activateWindow();
     if (m_splashWindow != nullptr) {
         m_splashWindow->close();
@@ -433,6 +483,10 @@ HelpWindow* AppHarness::helpWindow() const {
 
 PickMenuHolder* AppHarness::pickMenus() const {
     return m_pickMenus.data();
+}
+
+ProgramEditorWindow* AppHarness::programEditor() const {
+    return m_programEditor.data();
 }
 
 QWidget* AppHarness::splashWindow() const {

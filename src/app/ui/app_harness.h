@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <array>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,6 +42,8 @@ class QWidget;
 namespace veltrix {
 
 class BulkReceiveWindow;
+class EnvelopeEditorWindow;
+class ProgramEditorWindow;
 class BulkTransmitWindow;
 class FileDialogFrame;
 class HelpWindow;
@@ -128,6 +132,9 @@ public:
     [[nodiscard]] QWidget* sysExMonitorWindow() const;
     [[nodiscard]] HelpWindow* helpWindow() const;
     [[nodiscard]] PickMenuHolder* pickMenus() const;
+    [[nodiscard]] ProgramEditorWindow* programEditor() const;
+    // Envelope editor 1 (filter), 2 (VCA) or 3, created on first use and shown in front.
+    void openEnvelopeEditor(int number);
 
 signals:
     void mainWindowReady(); // shown, the splash window closed
@@ -140,6 +147,7 @@ private:
     void createMidiSetupWindow();
     void connectPorts();
     void connectBulkTransfers();
+    void createEditors();
     void takePacingFromSettings();
     void putPacingIntoSettings();
     FileCommandHooks fileHooks();
@@ -187,6 +195,8 @@ private:
     QPointer<SysExMonitorWindow> m_monitorWindow;
     QPointer<HelpWindow> m_help;
     QPointer<PickMenuHolder> m_pickMenus;
+    QPointer<ProgramEditorWindow> m_programEditor;
+    std::array<QPointer<EnvelopeEditorWindow>, kEnvelopeEditorCount> m_envelopes;
     QPointer<BulkReceiveWindow> m_receiveWindow;   // shown modal over the main window
     QPointer<BulkTransmitWindow> m_transmitWindow; // also sends the OS update
 

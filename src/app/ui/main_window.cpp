@@ -708,10 +708,24 @@ void MainWindow::showChild(QWidget* window) {
         frame->setObjectName(window->objectName() + QStringLiteral("Frame"));
         // Windows live as long as the program: closing one only hides it.
         frame->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->installEventFilter(this);
     }
     window->show();
     frame->showNormal();
     m_mdi->setActiveSubWindow(frame);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A window that hides itself instead of closing takes its frame along, so no empty frame
+    // is left in the area.
+    if (event->type() == QEvent::Hide && !event->spontaneous()) {
+        for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+            if (sub->widget() == watched && sub->isVisible()) {
+                sub->hide();
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeWindowNamed(const QString& objectName) {

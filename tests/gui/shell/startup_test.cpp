@@ -1,7 +1,9 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "app/ui/pick_menu.h"
 #include "app/ui/splash_window.h"
+#include "editors/ui/program_editor_window.h"
 #include "instrument/messages.h"
 #include "shell_fixture.h"
 
@@ -117,6 +119,22 @@ TEST_F(Shell, ReceiveCurrentProgramBringsTheInstrumentsProgramIntoTheEditBuffer)
     trigger("getprgPL");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return dataFromEditBuffer(harness->data().editBuffers[0]) == data; }, 2000));
+}
+
+TEST_F(Shell, ProgramEditorShowsInsideTheMainWindowAndOpensTheEnvelopeEditors) {
+    MainWindow& main = startAndWait();
+    QWidget* editor = harness->programEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->objectName(), "SndM");
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->window(), &main);
+    EXPECT_EQ(harness->views().programEditor, harness->programEditor());
+
+    harness->pickMenus()->showEnvelopeEditor(20);
+    auto* vca = main.findChild<QWidget*>(QStringLiteral("CN_env2"));
+    ASSERT_NE(vca, nullptr);
+    EXPECT_TRUE(vca->isVisible());
+    EXPECT_EQ(vca->window(), &main);
 }
 
 TEST_F(Shell, BitmapBackgroundChoiceTakesTheTileFilesThatExist) {
