@@ -466,6 +466,12 @@ bool AppHarness::openRecentAllDataFile(int position) {
         [this](const std::string& text) { message(text); });
 }
 
+void AppHarness::modelRangesChanged() {
+    if (m_programEditor != nullptr) {
+        m_programEditor->updateModelRanges();
+    }
+}
+
 void AppHarness::showHelp(int topic) {
     if (m_help == nullptr) {
         m_help = new HelpWindow();

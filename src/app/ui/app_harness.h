@@ -95,6 +95,8 @@ public:
     // The History item at a position of the main window's File menu.
     bool openRecentAllDataFile(int position);
     void showHelp(int topic);
+    // After the model switch rebuilt the catalogue: windows take the new parameter ranges.
+    void modelRangesChanged();
 
     // Hooks of parts that other windows provide; unset, the step is skipped.
     std::function<void()> releaseHeldNotes;   // the computer keyboard's all-notes-off

@@ -813,6 +813,7 @@ void MainWindow::selectModel(InstrumentModel model) {
         closeWindowNamed(QStringLiteral("Glb"));
     }
     m_app.catalogue().rebuildModelEntries(st.instrumentModel);
+    m_app.modelRangesChanged();
     showModelPanel(true);
 }
 

@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QMdiArea>
+#include <QSlider>
 #include <QTimer>
 
 #include "app/ui/pick_menu.h"
@@ -70,6 +71,9 @@ TEST_F(Shell, VeltrixModelHidesComboModeAndRebuildsTheCatalogue) {
     EXPECT_FALSE(action("mnuModelPoly")->isChecked());
     EXPECT_EQ(main.findChild<QLabel*>(QStringLiteral("modelPanel"))->text(), "VELTRIX  ");
     EXPECT_NE(harness->catalogue().maximum(42), polyMaximum);
+    auto* lfoAmount = main.findChild<QSlider*>(QStringLiteral("qSv_42"));
+    ASSERT_NE(lfoAmount, nullptr);
+    EXPECT_EQ(lfoAmount->maximum(), harness->catalogue().maximum(42)) << "the editor follows";
 
     received.clear();
     main.switchMode(1); // as a bank window would ask
