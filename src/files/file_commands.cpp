@@ -49,6 +49,16 @@ FileCommands::chooseSavePath(const FileDialogRequest& request) {
     return chosen;
 }
 
+std::optional<Bytes>
+FileCommands::chooseAndRead(const FileDialogRequest& request,
+                            const std::function<bool(const std::filesystem::path&)>& accept) {
+    const auto path = chooseUntil(request, accept);
+    if (!path) {
+        return std::nullopt;
+    }
+    return readWholeFile(*path, kMaxOpenEndedFileSize);
+}
+
 void FileCommands::message(std::string_view text) {
     if (m_hooks.showMessage) {
         m_hooks.showMessage(std::string(text));
@@ -112,11 +122,7 @@ bool FileCommands::loadAllDataFromPath(const std::filesystem::path& file) {
 
 bool FileCommands::loadBankFile(const FileDialogRequest& request,
                                 const std::function<void(const Bytes&)>& load) {
-    const auto path = chooseUntil(request, {});
-    if (!path) {
-        return false;
-    }
-    const auto bytes = readWholeFile(*path, kMaxOpenEndedFileSize);
+    const auto bytes = chooseAndRead(request, {});
     if (!bytes) {
         return false;
     }

@@ -124,6 +124,10 @@ private:
     chooseUntil(const FileDialogRequest& request,
                 const std::function<bool(const std::filesystem::path&)>& accept);
     std::optional<std::filesystem::path> chooseSavePath(const FileDialogRequest& request);
+    // The chosen file read whole; nothing when the dialog was cancelled or reading failed.
+    std::optional<Bytes>
+    chooseAndRead(const FileDialogRequest& request,
+                  const std::function<bool(const std::filesystem::path&)>& accept);
     void message(std::string_view text);
     // A bank file chosen and read whole; load() runs under the busy pointer. False when the
     // dialog was cancelled or the file could not be read.
