@@ -289,8 +289,8 @@ std::unique_ptr<MidiInputPort> RtMidiBackend::openInput(int device,
 
 std::unique_ptr<MidiOutputPort> RtMidiBackend::openOutput(int device,
                                                           MidiInputPort::ErrorCallback onError) {
-    if (m_impl->inputs.empty()) {
-        m_impl->inputs = m_impl->enumerate(true);
+    if (m_impl->outputs.empty()) {
+        m_impl->outputs = m_impl->enumerate(false);
     }
     if (device < 0 || device >= static_cast<int>(m_impl->outputs.size())) {
         return nullptr;
