@@ -1,6 +1,5 @@
 #include "editors/ui/envelope_editor_window.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +11,7 @@
 
 #include "app/ui/pick_menu.h"
 #include "editors/envelope_kind.h"
+#include "editors/ui/close_or_hide.h"
 #include "editors/ui/envelope_drawing.h"
 #include "editors/ui/keyboard_preview.h"
 #include "editors/ui/value_field.h"
@@ -355,12 +355,7 @@ void EnvelopeEditorWindow::changeEvent(QEvent* event) {
 }
 
 void EnvelopeEditorWindow::closeEvent(QCloseEvent* event) {
-    if (m_active) {
-        event->ignore();
-        hide();
-        return;
-    }
-    event->accept();
+    closeOrHide(*this, *event, m_active);
 }
 
 } // namespace veltrix
