@@ -49,6 +49,16 @@ FileCommands::chooseSavePath(const FileDialogRequest& request) {
     return chosen;
 }
 
+std::optional<Bytes>
+FileCommands::chooseAndRead(const FileDialogRequest& request,
+                            const std::function<bool(const std::filesystem::path&)>& accept) {
+    const auto path = chooseUntil(request, accept);
+    if (!path) {
+        return std::nullopt;
+    }
+    return readWholeFile(*path, kMaxOpenEndedFileSize);
+}
+
 void FileCommands::message(std::string_view text) {
     if (m_hooks.showMessage) {
         m_hooks.showMessage(std::string(text));
@@ -110,18 +120,36 @@ bool FileCommands::loadAllDataFromPath(const std::filesystem::path& file) {
 
 // --- Banks ------------------------------------------------------------------------------
 
-bool FileCommands::loadProgramBank(int bank) {
-    const auto path = chooseUntil(filedialog::loadProgramBank(), {});
-    if (!path) {
-        return false;
-    }
-    const auto bytes = readWholeFile(*path, kMaxOpenEndedFileSize);
+bool FileCommands::loadBankFile(const FileDialogRequest& request,
+                                const std::function<void(const Bytes&)>& load) {
+    const auto bytes = chooseAndRead(request, {});
     if (!bytes) {
         return false;
     }
-    {
-        BusyPointer busy(m_hooks.setBusy);
-        loadProgramBankFile(*bytes, m_data.programBanks[bank], bankScanNaming(bank));
+    BusyPointer busy(m_hooks.setBusy);
+    load(*bytes);
+    return true;
+}
+
+bool FileCommands::saveBankFile(bool complete, std::string_view notCompleteNotice,
+                                const FileDialogRequest& request,
+                                const std::function<Bytes()>& build) {
+    if (!complete) {
+        if (m_hooks.showNotice) {
+            m_hooks.showNotice(std::string(notCompleteNotice));
+        }
+        return false;
+    }
+    const auto path = chooseSavePath(request);
+    return path && atomicWrite(*path, build());
+}
+
+bool FileCommands::loadProgramBank(int bank) {
+    const bool loaded = loadBankFile(filedialog::loadProgramBank(), [&](const Bytes& file) {
+        loadProgramBankFile(file, m_data.programBanks[bank], bankScanNaming(bank));
+    });
+    if (!loaded) {
+        return false;
     }
     if (m_hooks.programBankChanged) {
         m_hooks.programBankChanged(bank);
@@ -130,28 +158,18 @@ bool FileCommands::loadProgramBank(int bank) {
 }
 
 bool FileCommands::saveProgramBank(int bank) {
-    if (!isProgramBankComplete(m_data.programBanks[bank])) {
-        if (m_hooks.showNotice) {
-            m_hooks.showNotice(std::string(kProgramBankNotComplete));
-        }
-        return false;
-    }
-    const auto path = chooseSavePath(filedialog::saveProgramBank());
-    return path && atomicWrite(*path, buildProgramBankFile(m_data.programBanks[bank], bank));
+    const ProgramBank& programs = m_data.programBanks[bank];
+    return saveBankFile(isProgramBankComplete(programs), kProgramBankNotComplete,
+                        filedialog::saveProgramBank(),
+                        [&] { return buildProgramBankFile(programs, bank); });
 }
 
 bool FileCommands::loadComboBank(int bank) {
-    const auto path = chooseUntil(filedialog::loadComboBank(), {});
-    if (!path) {
+    const bool loaded = loadBankFile(filedialog::loadComboBank(), [&](const Bytes& file) {
+        loadComboBankFile(file, m_data.comboBanks[bank]);
+    });
+    if (!loaded) {
         return false;
-    }
-    const auto bytes = readWholeFile(*path, kMaxOpenEndedFileSize);
-    if (!bytes) {
-        return false;
-    }
-    {
-        BusyPointer busy(m_hooks.setBusy);
-        loadComboBankFile(*bytes, m_data.comboBanks[bank]);
     }
     if (m_hooks.comboBankChanged) {
         m_hooks.comboBankChanged(bank);
@@ -160,14 +178,10 @@ bool FileCommands::loadComboBank(int bank) {
 }
 
 bool FileCommands::saveComboBank(int bank) {
-    if (!isComboBankComplete(m_data.comboBanks[bank])) {
-        if (m_hooks.showNotice) {
-            m_hooks.showNotice(std::string(kComboBankNotComplete));
-        }
-        return false;
-    }
-    const auto path = chooseSavePath(filedialog::saveComboBank());
-    return path && atomicWrite(*path, buildComboBankFile(m_data.comboBanks[bank], bank));
+    const ComboBank& combos = m_data.comboBanks[bank];
+    return saveBankFile(isComboBankComplete(combos), kComboBankNotComplete,
+                        filedialog::saveComboBank(),
+                        [&] { return buildComboBankFile(combos, bank); });
 }
 
 bool FileCommands::loadWaveBank() {
@@ -189,80 +203,95 @@ bool FileCommands::loadWaveBank() {
 }
 
 bool FileCommands::saveWaveBank() {
-    if (!isUserWaveBankComplete(m_data.waveShapes)) {
-        if (m_hooks.showNotice) {
-            m_hooks.showNotice(std::string(kWaveBankNotComplete));
-        }
-        return false;
-    }
-    const auto path = chooseSavePath(filedialog::saveWaveBank());
-    return path && atomicWrite(*path, buildWaveBankFile(m_data.waveShapes));
+    return saveBankFile(isUserWaveBankComplete(m_data.waveShapes), kWaveBankNotComplete,
+                        filedialog::saveWaveBank(),
+                        [&] { return buildWaveBankFile(m_data.waveShapes); });
 }
 
 // --- Single Program and Combo -----------------------------------------------------------
 
-bool FileCommands::saveSingleProgram(const std::string& data, const std::string& defaultName) {
-    if (data.size() != kProgramDataSize) {
+// How one Program or one Combo goes to and from a file of its own.
+struct SingleRecordForm {
+    std::size_t dataSize;
+    std::size_t largestFileSize;
+    FileDialogRequest (*loadRequest)();
+    FileDialogRequest (*saveRequest)(const std::string& proposedName);
+    bool (*isFileSize)(std::uintmax_t size);
+    std::optional<Bytes> (*buildFile)(const std::string& data, std::string_view fileName);
+    std::optional<LoadedRecord> (*readFile)(const Bytes& file, std::string_view filePath);
+    // Where a loaded record goes.
+    std::function<void(const std::string& data, const std::string& name)> FileCommandHooks::*send;
+};
+
+namespace {
+
+const SingleRecordForm kSingleProgramForm{kProgramDataSize,
+                                          kSingleProgramNamedSize,
+                                          filedialog::loadSingleProgram,
+                                          filedialog::saveSingleProgram,
+                                          isSingleProgramFileSize,
+                                          buildSingleProgramFile,
+                                          readSingleProgramFile,
+                                          &FileCommandHooks::sendProgramToEditBuffer};
+
+const SingleRecordForm kSingleComboForm{kComboDataSize,
+                                        kSingleComboDumpSize,
+                                        filedialog::loadSingleCombo,
+                                        filedialog::saveSingleCombo,
+                                        isSingleComboFileSize,
+                                        buildSingleComboFile,
+                                        readSingleComboFile,
+                                        &FileCommandHooks::sendCombo};
+
+} // namespace
+
+bool FileCommands::saveSingleRecord(const SingleRecordForm& form, const std::string& data,
+                                    const std::string& defaultName) {
+    if (data.size() != form.dataSize) {
         return false;
     }
-    const auto path = chooseSavePath(filedialog::saveSingleProgram(proposedFileName(defaultName)));
+    const auto path = chooseSavePath(form.saveRequest(proposedFileName(defaultName)));
     if (!path) {
         return false;
     }
-    const auto file = buildSingleProgramFile(data, pathToUtf8(*path));
+    const auto file = form.buildFile(data, pathToUtf8(*path));
     return file && atomicWrite(*path, *file);
+}
+
+bool FileCommands::loadSingleRecord(const SingleRecordForm& form) {
+    const auto path = chooseUntil(form.loadRequest(), [&form](const std::filesystem::path& file) {
+        const auto size = fileSize(file);
+        return size && form.isFileSize(*size);
+    });
+    if (!path) {
+        return false;
+    }
+    const auto bytes = readWholeFile(*path, form.largestFileSize);
+    const auto loaded = bytes ? form.readFile(*bytes, pathToUtf8(*path)) : std::nullopt;
+    if (!loaded) {
+        return false;
+    }
+    const auto& send = m_hooks.*form.send;
+    if (send) {
+        send(loaded->data, loaded->name);
+    }
+    return true;
+}
+
+bool FileCommands::saveSingleProgram(const std::string& data, const std::string& defaultName) {
+    return saveSingleRecord(kSingleProgramForm, data, defaultName);
 }
 
 bool FileCommands::loadSingleProgram() {
-    const auto path =
-        chooseUntil(filedialog::loadSingleProgram(), [](const std::filesystem::path& file) {
-            const auto size = fileSize(file);
-            return size && isSingleProgramFileSize(*size);
-        });
-    if (!path) {
-        return false;
-    }
-    const auto bytes = readWholeFile(*path, kSingleProgramNamedSize);
-    const auto loaded = bytes ? readSingleProgramFile(*bytes, pathToUtf8(*path)) : std::nullopt;
-    if (!loaded) {
-        return false;
-    }
-    if (m_hooks.sendProgramToEditBuffer) {
-        m_hooks.sendProgramToEditBuffer(loaded->data, loaded->name);
-    }
-    return true;
+    return loadSingleRecord(kSingleProgramForm);
 }
 
 bool FileCommands::saveSingleCombo(const std::string& data, const std::string& defaultName) {
-    if (data.size() != kComboDataSize) {
-        return false;
-    }
-    const auto path = chooseSavePath(filedialog::saveSingleCombo(proposedFileName(defaultName)));
-    if (!path) {
-        return false;
-    }
-    const auto file = buildSingleComboFile(data, pathToUtf8(*path));
-    return file && atomicWrite(*path, *file);
+    return saveSingleRecord(kSingleComboForm, data, defaultName);
 }
 
 bool FileCommands::loadSingleCombo() {
-    const auto path =
-        chooseUntil(filedialog::loadSingleCombo(), [](const std::filesystem::path& file) {
-            const auto size = fileSize(file);
-            return size && isSingleComboFileSize(*size);
-        });
-    if (!path) {
-        return false;
-    }
-    const auto bytes = readWholeFile(*path, kSingleComboDumpSize);
-    const auto loaded = bytes ? readSingleComboFile(*bytes, pathToUtf8(*path)) : std::nullopt;
-    if (!loaded) {
-        return false;
-    }
-    if (m_hooks.sendCombo) {
-        m_hooks.sendCombo(loaded->data, loaded->name);
-    }
-    return true;
+    return loadSingleRecord(kSingleComboForm);
 }
 
 } // namespace veltrix

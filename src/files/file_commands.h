@@ -14,6 +14,7 @@
 #include "files/file_dialog_request.h"
 #include "files/library_files.h"
 #include "files/template_files.h"
+#include "instrument/bytes.h"
 #include "instrument/instrument_data.h"
 
 namespace veltrix {
@@ -53,6 +54,8 @@ struct FileCommandHooks {
     std::function<void()> libraryImported; // library window: the category of the last record
     std::function<void(int bank, const std::string& fileName)> phantomBankFileChanged;
 };
+
+struct SingleRecordForm;
 
 class FileCommands {
 public:
@@ -121,7 +124,22 @@ private:
     chooseUntil(const FileDialogRequest& request,
                 const std::function<bool(const std::filesystem::path&)>& accept);
     std::optional<std::filesystem::path> chooseSavePath(const FileDialogRequest& request);
+    // The chosen file read whole; nothing when the dialog was cancelled or reading failed.
+    std::optional<Bytes>
+    chooseAndRead(const FileDialogRequest& request,
+                  const std::function<bool(const std::filesystem::path&)>& accept);
     void message(std::string_view text);
+    // A bank file chosen and read whole; load() runs under the busy pointer. False when the
+    // dialog was cancelled or the file could not be read.
+    bool loadBankFile(const FileDialogRequest& request,
+                      const std::function<void(const Bytes&)>& load);
+    // An incomplete bank gets its notice and no dialog; otherwise the save dialog and the
+    // file that build() gives.
+    bool saveBankFile(bool complete, std::string_view notCompleteNotice,
+                      const FileDialogRequest& request, const std::function<Bytes()>& build);
+    bool saveSingleRecord(const SingleRecordForm& form, const std::string& data,
+                          const std::string& defaultName);
+    bool loadSingleRecord(const SingleRecordForm& form);
     void libraryReplaced(std::vector<ProgramRecord> records);
     void appendToLibrary(std::vector<ProgramRecord> records, int category);
 

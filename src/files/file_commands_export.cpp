@@ -38,16 +38,12 @@ bool writtenAndNotEmpty(const std::filesystem::path& file) {
 // --- Templates --------------------------------------------------------------------------
 
 bool FileCommands::loadWaveTemplates(std::vector<WaveTemplate>& list) {
-    const auto path =
-        chooseUntil(filedialog::loadWaveTemplates(), [](const std::filesystem::path& file) {
+    const auto bytes =
+        chooseAndRead(filedialog::loadWaveTemplates(), [](const std::filesystem::path& file) {
             const auto size = fileSize(file);
             return (size && isWaveBankFileSize(*size)) ||
                    endsWithNoCase(pathToUtf8(file), kWaveTemplateExtension);
         });
-    if (!path) {
-        return false;
-    }
-    const auto bytes = readWholeFile(*path, kMaxOpenEndedFileSize);
     if (!bytes) {
         return false;
     }
@@ -65,14 +61,10 @@ bool FileCommands::saveWaveTemplates(const std::vector<WaveTemplate>& list) {
 }
 
 bool FileCommands::loadSequenceTemplates(std::vector<SequenceTemplate>& list) {
-    const auto path =
-        chooseUntil(filedialog::loadSequenceTemplates(), [](const std::filesystem::path& file) {
+    const auto bytes =
+        chooseAndRead(filedialog::loadSequenceTemplates(), [](const std::filesystem::path& file) {
             return endsWithNoCase(pathToUtf8(file), kSequenceTemplateExtension);
         });
-    if (!path) {
-        return false;
-    }
-    const auto bytes = readWholeFile(*path, kMaxOpenEndedFileSize);
     if (!bytes) {
         return false;
     }

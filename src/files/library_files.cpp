@@ -6,6 +6,7 @@
 #include "files/bank_files.h"
 #include "files/byte_fields.h"
 #include "files/file_io.h"
+#include "files/named_record_file.h"
 
 namespace veltrix {
 
@@ -88,26 +89,11 @@ std::optional<LibraryFile> parseLibraryFile(const Bytes& file, std::size_t maxRe
 }
 
 Bytes buildProgramsFile(const std::vector<ProgramRecord>& records) {
-    Bytes out;
-    out.reserve(records.size() * kProgramsRecordSize);
-    for (const auto& r : records) {
-        appendField(out, r.name, kNameLength, ' ');
-        appendField(out, r.data, kProgramDataSize, '\0');
-    }
-    return out;
+    return buildNamedRecordFile(records, &ProgramRecord::data, kProgramDataSize);
 }
 
 std::vector<ProgramRecord> parseProgramsFile(const Bytes& file, std::size_t maxRecords) {
-    const std::size_t count = std::min(file.size() / kProgramsRecordSize, maxRecords);
-    std::vector<ProgramRecord> out;
-    out.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        ProgramRecord r;
-        r.name = fieldAt(file, i * kProgramsRecordSize, kNameLength);
-        r.data = fieldAt(file, i * kProgramsRecordSize + kNameLength, kProgramDataSize);
-        out.push_back(std::move(r));
-    }
-    return out;
+    return parseNamedRecordFile(file, &ProgramRecord::data, kProgramDataSize, maxRecords);
 }
 
 std::vector<ProgramRecord> importablePrograms(const Bytes& file, ProgramFileKind kind,

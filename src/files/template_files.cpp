@@ -4,6 +4,7 @@
 
 #include "files/bank_files.h"
 #include "files/byte_fields.h"
+#include "files/named_record_file.h"
 
 namespace veltrix {
 
@@ -35,31 +36,18 @@ SequenceTemplate sequenceTemplateFromProgram(const std::string& name, const std:
 }
 
 Bytes buildWaveTemplateFile(const std::vector<WaveTemplate>& templates) {
-    Bytes out;
-    out.reserve(templates.size() * kWaveTemplateSize);
-    for (const auto& t : templates) {
-        appendField(out, t.name, kNameLength, ' ');
-        appendField(out, t.wave, kWaveDataSize, '\0');
-    }
-    return out;
+    return buildNamedRecordFile(templates, &WaveTemplate::wave, kWaveDataSize);
 }
 
 std::vector<WaveTemplate> parseWaveTemplateFile(const Bytes& file) {
-    std::vector<WaveTemplate> out;
     if (isWaveBankFileSize(file.size())) {
+        std::vector<WaveTemplate> out;
         for (auto& wave : wavesOfWaveBankFile(file)) {
             out.push_back({std::string(kNameLength, ' '), std::move(wave)});
         }
         return out;
     }
-    const std::size_t count = file.size() / kWaveTemplateSize;
-    out.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t at = i * kWaveTemplateSize;
-        out.push_back(
-            {fieldAt(file, at, kNameLength), fieldAt(file, at + kNameLength, kWaveDataSize)});
-    }
-    return out;
+    return parseNamedRecordFile(file, &WaveTemplate::wave, kWaveDataSize);
 }
 
 Bytes buildSequenceTemplateFile(const std::vector<SequenceTemplate>& templates) {

@@ -1,25 +1,17 @@
 #pragma once
 
-#include <QDialog>
-
-class QLabel;
+#include "app/ui/message_dialog_frame.h"
 
 namespace veltrix {
 
 // `Mesx`: a plain message with one "OK".
-class MessageWindow : public QDialog {
+class MessageWindow : public MessageDialogFrame {
     Q_OBJECT
 public:
     explicit MessageWindow(QWidget* parent = nullptr);
 
     void setText(const QString& text);
     [[nodiscard]] QString text() const;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    QLabel* m_text = nullptr;
 };
 
 } // namespace veltrix

@@ -1,6 +1,5 @@
 #include "editors/ui/envelope_editor_window.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +11,7 @@
 
 #include "app/ui/pick_menu.h"
 #include "editors/envelope_kind.h"
+#include "editors/ui/close_or_hide.h"
 #include "editors/ui/envelope_drawing.h"
 #include "editors/ui/keyboard_preview.h"
 #include "editors/ui/value_field.h"
@@ -43,15 +43,7 @@ EnvelopeEditorWindow::EnvelopeEditorWindow(int number, EditorContext& context, P
     build();
     m_preview->watch(this);
     updateCaption();
-    {
-        DisplayOnlyScope quiet(m_ctx.state());
-        for (auto& [p, c] : m_controls) {
-            setSlider(p, storedValue(p));
-            if (const auto text = m_ctx.catalogue.textOfValue(p, storedValue(p))) {
-                c.field->setText(latin1(*text));
-            }
-        }
-    }
+    showStoredValues();
     redraw();
     m_ctx.views.envelopes[static_cast<std::size_t>(m_kind.number - 1)] = this;
 }
@@ -307,6 +299,16 @@ void EnvelopeEditorWindow::open() {
     activateWindow();
 }
 
+void EnvelopeEditorWindow::showStoredValues() {
+    DisplayOnlyScope quiet(m_ctx.state());
+    for (auto& [p, c] : m_controls) {
+        setSlider(p, storedValue(p));
+        if (const auto text = m_ctx.catalogue.textOfValue(p, storedValue(p))) {
+            c.field->setText(latin1(*text));
+        }
+    }
+}
+
 void EnvelopeEditorWindow::activate() {
     m_active = true;
     m_hasBeenShown = true;
@@ -316,15 +318,7 @@ void EnvelopeEditorWindow::activate() {
             static_cast<std::int16_t>(storedValue(p));
     }
     updateCaption();
-    {
-        DisplayOnlyScope quiet(m_ctx.state());
-        for (auto& [p, c] : m_controls) {
-            setSlider(p, storedValue(p));
-            if (const auto text = m_ctx.catalogue.textOfValue(p, storedValue(p))) {
-                c.field->setText(latin1(*text));
-            }
-        }
-    }
+    showStoredValues();
     m_groupStart = m_groupSlider->value();
     m_groupFrom = sliderValues();
     redraw();
@@ -361,12 +355,7 @@ void EnvelopeEditorWindow::changeEvent(QEvent* event) {
 }
 
 void EnvelopeEditorWindow::closeEvent(QCloseEvent* event) {
-    if (m_active) {
-        event->ignore();
-        hide();
-        return;
-    }
-    event->accept();
+    closeOrHide(*this, *event, m_active);
 }
 
 } // namespace veltrix

@@ -66,6 +66,8 @@ private:
     void build();
     QWidget* buildRow(const std::string& caption, int parameter);
     [[nodiscard]] int storedValue(int parameter) const;
+    // Sliders and value fields from the edit buffer, sending nothing.
+    void showStoredValues();
     [[nodiscard]] EnvelopeValues sliderValues() const;
     void setSlider(int parameter, int value);
     void apply(int parameter, int value);

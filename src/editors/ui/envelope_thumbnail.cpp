@@ -1,6 +1,5 @@
 #include "editors/ui/envelope_thumbnail.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace veltrix {
@@ -10,7 +9,7 @@ constexpr int kHintWidth = 174; // 435 x 106 units at 0.4 px a unit
 constexpr int kHintHeight = 46;
 } // namespace
 
-EnvelopeThumbnail::EnvelopeThumbnail(QWidget* parent) : QWidget(parent) {
+EnvelopeThumbnail::EnvelopeThumbnail(QWidget* parent) : ClickablePicture(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMinimumSize(kHintWidth / 2, kHintHeight);
     setCursor(Qt::PointingHandCursor);
@@ -41,13 +40,6 @@ void EnvelopeThumbnail::paintEvent(QPaintEvent*) {
     const auto points = envelopePoints(m_values);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         p.drawLine(at(points[i]), at(points[i + 1]));
-    }
-}
-
-void EnvelopeThumbnail::mouseReleaseEvent(QMouseEvent* event) {
-    event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->pos())) {
-        emit clicked();
     }
 }
 

@@ -3,13 +3,13 @@
 // The Program editor's small picture of one envelope: black, a cyan baseline and left axis,
 // and the four green segments. A click asks for the envelope editor.
 
-#include <QWidget>
+#include "editors/ui/clickable_picture.h"
 
 #include "editors/envelope_geometry.h"
 
 namespace veltrix {
 
-class EnvelopeThumbnail : public QWidget {
+class EnvelopeThumbnail : public ClickablePicture {
     Q_OBJECT
 public:
     explicit EnvelopeThumbnail(QWidget* parent = nullptr);
@@ -18,12 +18,8 @@ public:
     [[nodiscard]] const EnvelopeValues& values() const { return m_values; }
     [[nodiscard]] QSize sizeHint() const override;
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     EnvelopeValues m_values;

@@ -1,6 +1,5 @@
 #include "editors/ui/program_editor_window.h"
 
-#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +16,7 @@
 #include "app/ui/pick_menu.h"
 #include "editors/envelope_kind.h"
 #include "editors/program_editor_layout.h"
+#include "editors/ui/close_or_hide.h"
 #include "editors/ui/envelope_thumbnail.h"
 #include "editors/ui/keyboard_preview.h"
 #include "editors/ui/on_off_picture.h"
@@ -675,13 +675,7 @@ void ProgramEditorWindow::setActive(bool active) {
 }
 
 void ProgramEditorWindow::closeEvent(QCloseEvent* event) {
-    // The editor lives for the whole run: closing it while in use only hides it.
-    if (m_active) {
-        event->ignore();
-        hide();
-        return;
-    }
-    event->accept();
+    closeOrHide(*this, *event, m_active);
 }
 
 } // namespace veltrix

@@ -1,6 +1,5 @@
 #include "editors/ui/step_cell.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace veltrix {
@@ -12,7 +11,7 @@ const QColor kResetBar(220, 30, 30);
 const QColor kCaption(255, 230, 0);
 } // namespace
 
-StepCell::StepCell(QWidget* parent) : QWidget(parent) {
+StepCell::StepCell(QWidget* parent) : ClickablePicture(parent) {
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -42,13 +41,6 @@ void StepCell::paintEvent(QPaintEvent*) {
     f.setPixelSize(std::max(8, std::min(height() * 11 / 20, width() * 5 / 12)));
     p.setFont(f);
     p.drawText(rect(), Qt::AlignCenter, m_caption);
-}
-
-void StepCell::mouseReleaseEvent(QMouseEvent* event) {
-    event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->pos())) {
-        emit clicked();
-    }
 }
 
 } // namespace veltrix

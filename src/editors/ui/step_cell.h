@@ -3,13 +3,13 @@
 // One sequencer step of the Program editor: a bar rising from the cell's baseline with the
 // step's value text on it. The reset code shows a thin red bar; OFF hides the cell.
 
-#include <QWidget>
+#include "editors/ui/clickable_picture.h"
 
 #include "editors/step_cell.h"
 
 namespace veltrix {
 
-class StepCell : public QWidget {
+class StepCell : public ClickablePicture {
     Q_OBJECT
 public:
     explicit StepCell(QWidget* parent = nullptr);
@@ -19,12 +19,8 @@ public:
     // The bar as drawn, in the cell's own coordinates (empty for a hidden cell).
     [[nodiscard]] QRectF barRect() const;
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     StepBar m_bar;

@@ -1,6 +1,5 @@
 #include "editors/ui/wave_picture.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -13,7 +12,7 @@ constexpr int kHintWidth = 48;
 constexpr int kHintHeight = 30;
 } // namespace
 
-WavePicture::WavePicture(QWidget* parent) : QWidget(parent) {
+WavePicture::WavePicture(QWidget* parent) : ClickablePicture(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedSize(kHintWidth, kHintHeight);
     setCursor(Qt::PointingHandCursor);
@@ -47,13 +46,6 @@ void WavePicture::paintEvent(QPaintEvent*) {
     p.setPen(QColor(120, 120, 120));
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-void WavePicture::mouseReleaseEvent(QMouseEvent* event) {
-    event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->pos())) {
-        emit clicked();
-    }
 }
 
 } // namespace veltrix

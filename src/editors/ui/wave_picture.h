@@ -3,13 +3,13 @@
 // The picture of the Wave Shape an oscillator plays: an orange centre line and the wave drawn
 // from the shape's thumbnail points. A click asks for the Wave Shape editor.
 
-#include <QWidget>
+#include "editors/ui/clickable_picture.h"
 
 #include "instrument/instrument_data.h"
 
 namespace veltrix {
 
-class WavePicture : public QWidget {
+class WavePicture : public ClickablePicture {
     Q_OBJECT
 public:
     explicit WavePicture(QWidget* parent = nullptr);
@@ -18,12 +18,8 @@ public:
     void setWave(const WaveThumbnail* points);
     [[nodiscard]] QSize sizeHint() const override;
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     const WaveThumbnail* m_points = nullptr;

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "files/scoped_switch.h"
 #include "files/ui/app_folders.h"
 
 namespace veltrix {
@@ -11,24 +12,7 @@ namespace veltrix {
 namespace {
 
 // Resumes the inputs on every way out of the dialog.
-class InputPause {
-public:
-    explicit InputPause(const std::function<void(bool)>& suspend) : m_suspend(suspend) {
-        if (m_suspend) {
-            m_suspend(true);
-        }
-    }
-    ~InputPause() {
-        if (m_suspend) {
-            m_suspend(false);
-        }
-    }
-    InputPause(const InputPause&) = delete;
-    InputPause& operator=(const InputPause&) = delete;
-
-private:
-    const std::function<void(bool)>& m_suspend;
-};
+using InputPause = ScopedSwitch;
 
 } // namespace
 

@@ -16,57 +16,55 @@ std::vector<MidiDeviceInfo> list(MidiBackend* b, bool inputs) {
 CombinedMidiBackend::CombinedMidiBackend(MidiBackend* first, MidiBackend* second)
     : m_first(first), m_second(second) {}
 
-std::vector<MidiDeviceInfo> CombinedMidiBackend::inputDevices() {
-    auto all = list(m_first, true);
-    m_firstInputs = static_cast<int>(all.size());
-    m_inputsListed = true;
-    auto more = list(m_second, true);
+std::vector<MidiDeviceInfo> CombinedMidiBackend::listBoth(bool inputs) {
+    auto all = list(m_first, inputs);
+    Split& split = inputs ? m_inputs : m_outputs;
+    split.firstCount = static_cast<int>(all.size());
+    split.listed = true;
+    auto more = list(m_second, inputs);
     all.insert(all.end(), more.begin(), more.end());
     return all;
 }
 
+std::pair<MidiBackend*, int> CombinedMidiBackend::route(int device, bool inputs) {
+    if (device < 0) {
+        return {nullptr, 0};
+    }
+    const Split& split = inputs ? m_inputs : m_outputs;
+    if (!split.listed) {
+        listBoth(inputs);
+    }
+    if (device < split.firstCount) {
+        return {m_first, device};
+    }
+    return {m_second, device - split.firstCount};
+}
+
+std::vector<MidiDeviceInfo> CombinedMidiBackend::inputDevices() {
+    return listBoth(true);
+}
+
 std::vector<MidiDeviceInfo> CombinedMidiBackend::outputDevices() {
-    auto all = list(m_first, false);
-    m_firstOutputs = static_cast<int>(all.size());
-    m_outputsListed = true;
-    auto more = list(m_second, false);
-    all.insert(all.end(), more.begin(), more.end());
-    return all;
+    return listBoth(false);
 }
 
 std::unique_ptr<MidiInputPort>
 CombinedMidiBackend::openInput(int device, MidiInputPort::MessageCallback onMessage,
                                MidiInputPort::ErrorCallback onError) {
-    if (device < 0) {
+    const auto [backend, number] = route(device, true);
+    if (backend == nullptr) {
         return nullptr;
     }
-    if (!m_inputsListed) {
-        inputDevices();
-    }
-    if (device < m_firstInputs) {
-        return m_first->openInput(device, std::move(onMessage), std::move(onError));
-    }
-    if (m_second == nullptr) {
-        return nullptr;
-    }
-    return m_second->openInput(device - m_firstInputs, std::move(onMessage), std::move(onError));
+    return backend->openInput(number, std::move(onMessage), std::move(onError));
 }
 
 std::unique_ptr<MidiOutputPort>
 CombinedMidiBackend::openOutput(int device, MidiInputPort::ErrorCallback onError) {
-    if (device < 0) {
+    const auto [backend, number] = route(device, false);
+    if (backend == nullptr) {
         return nullptr;
     }
-    if (!m_outputsListed) {
-        outputDevices();
-    }
-    if (device < m_firstOutputs) {
-        return m_first->openOutput(device, std::move(onError));
-    }
-    if (m_second == nullptr) {
-        return nullptr;
-    }
-    return m_second->openOutput(device - m_firstOutputs, std::move(onError));
+    return backend->openOutput(number, std::move(onError));
 }
 
 std::vector<std::string> CombinedMidiBackend::takeProblems() {

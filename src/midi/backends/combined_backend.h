@@ -4,6 +4,8 @@
 // second's. The app uses it to list the in-process simulated instrument before the system's
 // MIDI devices, so the editor can be tried without hardware.
 
+#include <utility>
+
 #include "midi/midi_backend.h"
 
 namespace veltrix {
@@ -22,13 +24,21 @@ public:
     std::vector<std::string> takeProblems() override;
 
 private:
+    // How many devices the first backend had at the last enumeration of one direction.
+    struct Split {
+        int firstCount = 0;
+        bool listed = false;
+    };
+
+    std::vector<MidiDeviceInfo> listBoth(bool inputs);
+    // The backend a combined device number belongs to, and the number it has there; a null
+    // backend for a number no backend has.
+    std::pair<MidiBackend*, int> route(int device, bool inputs);
+
     MidiBackend* m_first;
     MidiBackend* m_second;
-    // How many devices the first backend had at the last enumeration of each direction.
-    int m_firstInputs = 0;
-    int m_firstOutputs = 0;
-    bool m_inputsListed = false;
-    bool m_outputsListed = false;
+    Split m_inputs;
+    Split m_outputs;
 };
 
 } // namespace veltrix

@@ -40,6 +40,28 @@ int locate(RtMidi& midi, ErrorSink& sink, const PortEntry& entry) {
     return found;
 }
 
+// Makes the client, finds the entry's port again and opens it under our port name. prepare()
+// sets the client up before the port opens. RtMidi's exceptions become false.
+template <typename Midi, typename Make, typename Prepare>
+bool openOnNewClient(std::unique_ptr<Midi>& midi, ErrorSink& sink, const PortEntry& entry,
+                     const char* portName, Make make, Prepare prepare) {
+    try {
+        midi = make();
+        midi->setErrorCallback(&ErrorSink::callback, &sink);
+        prepare(*midi);
+        const int number = locate(*midi, sink, entry);
+        if (number < 0) {
+            return false;
+        }
+        sink.capture();
+        midi->openPort(static_cast<unsigned>(number), portName);
+        sink.release();
+        return midi->isPortOpen();
+    } catch (const std::exception&) { // RtMidiError among them
+        return false;
+    }
+}
+
 class RtInputPort : public MidiInputPort {
 public:
     RtInputPort(MessageCallback onMessage, ErrorCallback onError)
@@ -49,26 +71,15 @@ public:
     ~RtInputPort() override { close(); }
 
     bool open(const PortEntry& entry, const std::string& clientName) {
-        try {
-            m_midi = std::make_unique<RtMidiIn>(entry.api, clientName, kInputQueueSize);
-            m_midi->setErrorCallback(&ErrorSink::callback, &m_sink);
-            // Installed before opening, so nothing is queued where no one reads it; SysEx,
-            // clock and sensing are all wanted (the port layer filters).
-            m_midi->setCallback(&RtInputPort::onMidi, this);
-            m_midi->ignoreTypes(false, false, false);
-            const int number = locate(*m_midi, m_sink, entry);
-            if (number < 0) {
-                return false;
-            }
-            m_sink.capture();
-            m_midi->openPort(static_cast<unsigned>(number), kInputPortName);
-            m_sink.release();
-            return m_midi->isPortOpen();
-        } catch (const RtMidiError&) {
-            return false;
-        } catch (const std::exception&) {
-            return false;
-        }
+        return openOnNewClient(
+            m_midi, m_sink, entry, kInputPortName,
+            [&] { return std::make_unique<RtMidiIn>(entry.api, clientName, kInputQueueSize); },
+            [this](RtMidiIn& midi) {
+                // Installed before opening, so nothing is queued where no one reads it; SysEx,
+                // clock and sensing are all wanted (the port layer filters).
+                midi.setCallback(&RtInputPort::onMidi, this);
+                midi.ignoreTypes(false, false, false);
+            });
     }
 
     void close() override {
@@ -108,22 +119,9 @@ public:
     ~RtOutputPort() override { close(); }
 
     bool open(const PortEntry& entry, const std::string& clientName) {
-        try {
-            m_midi = std::make_unique<RtMidiOut>(entry.api, clientName);
-            m_midi->setErrorCallback(&ErrorSink::callback, &m_sink);
-            const int number = locate(*m_midi, m_sink, entry);
-            if (number < 0) {
-                return false;
-            }
-            m_sink.capture();
-            m_midi->openPort(static_cast<unsigned>(number), kOutputPortName);
-            m_sink.release();
-            return m_midi->isPortOpen();
-        } catch (const RtMidiError&) {
-            return false;
-        } catch (const std::exception&) {
-            return false;
-        }
+        return openOnNewClient(
+            m_midi, m_sink, entry, kOutputPortName,
+            [&] { return std::make_unique<RtMidiOut>(entry.api, clientName); }, [](RtMidiOut&) {});
     }
 
     bool send(const Bytes& message) override {
@@ -231,6 +229,18 @@ struct RtMidiBackend::Impl {
         return list;
     }
 
+    // A device number is its place in the last list made; with no list yet, one is made now.
+    const PortEntry* listed(bool wantInputs, int device) {
+        std::vector<PortEntry>& list = wantInputs ? inputs : outputs;
+        if (list.empty()) {
+            list = enumerate(wantInputs);
+        }
+        if (device < 0 || device >= static_cast<int>(list.size())) {
+            return nullptr;
+        }
+        return &list[static_cast<std::size_t>(device)];
+    }
+
     std::vector<MidiDeviceInfo> describe(const std::vector<PortEntry>& entries) const {
         const bool several = listers.size() > 1;
         std::vector<MidiDeviceInfo> info;
@@ -274,14 +284,12 @@ std::vector<MidiDeviceInfo> RtMidiBackend::outputDevices() {
 std::unique_ptr<MidiInputPort> RtMidiBackend::openInput(int device,
                                                         MidiInputPort::MessageCallback onMessage,
                                                         MidiInputPort::ErrorCallback onError) {
-    if (m_impl->inputs.empty()) {
-        m_impl->inputs = m_impl->enumerate(true);
-    }
-    if (device < 0 || device >= static_cast<int>(m_impl->inputs.size())) {
+    const PortEntry* entry = m_impl->listed(true, device);
+    if (entry == nullptr) {
         return nullptr;
     }
     auto port = std::make_unique<RtInputPort>(std::move(onMessage), std::move(onError));
-    if (!port->open(m_impl->inputs[static_cast<std::size_t>(device)], m_impl->clientName)) {
+    if (!port->open(*entry, m_impl->clientName)) {
         return nullptr;
     }
     return port;
@@ -289,14 +297,12 @@ std::unique_ptr<MidiInputPort> RtMidiBackend::openInput(int device,
 
 std::unique_ptr<MidiOutputPort> RtMidiBackend::openOutput(int device,
                                                           MidiInputPort::ErrorCallback onError) {
-    if (m_impl->inputs.empty()) {
-        m_impl->inputs = m_impl->enumerate(true);
-    }
-    if (device < 0 || device >= static_cast<int>(m_impl->outputs.size())) {
+    const PortEntry* entry = m_impl->listed(false, device);
+    if (entry == nullptr) {
         return nullptr;
     }
     auto port = std::make_unique<RtOutputPort>(std::move(onError));
-    if (!port->open(m_impl->outputs[static_cast<std::size_t>(device)], m_impl->clientName)) {
+    if (!port->open(*entry, m_impl->clientName)) {
         return nullptr;
     }
     return port;

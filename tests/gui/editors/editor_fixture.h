@@ -18,18 +18,9 @@
 #include "instrument/program_store.h"
 #include "instrument/views.h"
 #include "midi/midi_backend.h"
+#include "tests/unit/instrument/recording_views.h"
 
 namespace veltrix::testing {
-
-struct RecordingPort : MidiOutputPort {
-    std::vector<Bytes> sent;
-    bool send(const Bytes& m) override {
-        sent.push_back(m);
-        return true;
-    }
-    void close() override {}
-    [[nodiscard]] bool isOpen() const override { return true; }
-};
 
 struct RecordingKeys {
     std::vector<int> pressed;

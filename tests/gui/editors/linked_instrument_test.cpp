@@ -18,19 +18,18 @@
 #include "midi/port_layer.h"
 #include "midi/scheduler.h"
 #include "sim/in_process_simulator.h"
+#include "tests/unit/instrument/recording_views.h"
 
 namespace veltrix {
 namespace {
 
-struct Tap : MidiOutputPort {
+// Records like the tests' port, and passes everything on to the real output.
+struct Tap : testing::RecordingPort {
     MidiOutputPort* next = nullptr;
-    std::vector<Bytes> sent;
     bool send(const Bytes& m) override {
-        sent.push_back(m);
+        RecordingPort::send(m);
         return next->send(m);
     }
-    void close() override {}
-    [[nodiscard]] bool isOpen() const override { return true; }
 };
 
 struct LinkedEditor : ::testing::Test {

@@ -4,19 +4,12 @@
 
 #include "instrument/messages.h"
 #include "midi/midi_backend.h"
+#include "recording_views.h"
 
 namespace veltrix {
 namespace {
 
-struct RecordingPort : MidiOutputPort {
-    std::vector<Bytes> sent;
-    bool send(const Bytes& m) override {
-        sent.push_back(m);
-        return true;
-    }
-    void close() override {}
-    [[nodiscard]] bool isOpen() const override { return true; }
-};
+using testing::RecordingPort;
 
 TEST(Outgoing, StatusTextAndOfflineRule) {
     EditorState state;

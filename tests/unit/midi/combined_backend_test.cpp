@@ -29,6 +29,8 @@ TEST(CombinedBackend, ListsFirstThenSecondAndOpensTheDeviceAtThatPosition) {
     }
     EXPECT_EQ(reached, (std::vector<std::string>{"Synth", "Sim", "Through"}));
     EXPECT_FALSE(both.openOutput(3, {}));
+    EXPECT_FALSE(both.openOutput(-1, {}));
+    EXPECT_FALSE(both.openInput(-1, {}, {}));
 
     int got = 0;
     auto in = both.openInput(2, [&](const Bytes&) { ++got; }, {});
