@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "instrument/catalogue.h"
 #include "instrument/messages.h"
 #include "midi/clock_follower.h"
 
@@ -35,9 +36,24 @@ bool userWaveNumber(int wave) {
     return wave >= kFirstUserWave && wave < kFirstUserWave + kUserWaveCount;
 }
 
+// Every parameter of a demo Program lies inside its range and differs from slot to slot, so a
+// user trying the editor without hardware sees real values move.
+int demoParameterValue(const Catalogue& catalogue, int parameter, int bank, int slot) {
+    const int low = catalogue.minimum(parameter);
+    const int span = catalogue.maximum(parameter) - low + 1;
+    const unsigned mix = static_cast<unsigned>(parameter * 2654435761U) ^
+                         static_cast<unsigned>((bank * kSlotsPerBank + slot) * 40503U);
+    return low + static_cast<int>((mix >> 7) % static_cast<unsigned>(span));
+}
+
 ProgramRecord demoProgram(int bank, int slot) {
+    static const Catalogue catalogue;
     ProgramRecord p;
     p.data.assign(kProgramDataSize, '\0');
+    for (int parameter = 0; parameter < kProgramParameterCount; ++parameter) {
+        p.data[static_cast<std::size_t>(parameter)] =
+            static_cast<char>(demoParameterValue(catalogue, parameter, bank, slot));
+    }
     p.data[kClockDivideParameter] = static_cast<char>(slot % kClockDivideCount);
     for (int step = 0; step < kStepCount; ++step) {
         p.data[static_cast<std::size_t>(kFirstStepParameter + step)] =

@@ -41,10 +41,13 @@ PortLayer::~PortLayer() {
 }
 
 std::vector<std::string> PortLayer::withProblemsShown(std::vector<MidiDeviceInfo> devices) {
+    // Every MIDI system that could not be used is told in one message, not one dialog each.
+    std::string problems;
     for (const auto& problem : m_backend.takeProblems()) {
-        if (m_callbacks.showMessage) {
-            m_callbacks.showMessage(problem);
-        }
+        problems += (problems.empty() ? "" : "\r\n") + problem;
+    }
+    if (!problems.empty() && m_callbacks.showMessage) {
+        m_callbacks.showMessage(problems);
     }
     std::vector<std::string> names;
     names.reserve(devices.size() + 1);

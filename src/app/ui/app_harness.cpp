@@ -337,7 +337,7 @@ void AppHarness::showMainWindow() {
     }
     m_main->show();
     if (m_programEditor != nullptr) {
-        m_main->showChild(m_programEditor);
+        m_main->showFixedChild(m_programEditor);
     }
     m_main->activateWindow();
     if (m_splashWindow != nullptr) {

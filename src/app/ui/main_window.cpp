@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
 #include <QToolBar>
@@ -35,8 +36,10 @@ constexpr int kIconSize = 24;
 constexpr int kMaxVelocity = 127;
 constexpr int kMaxChannel = 15;
 constexpr int kLevelMaximum = 127;
-constexpr int kDefaultWidth = 1024;
-constexpr int kDefaultHeight = 720;
+// Large enough for the Program editor beside the menus and status line; smaller screens get
+// their whole work area.
+constexpr int kDefaultWidth = 1480;
+constexpr int kDefaultHeight = 940;
 constexpr const char* kPolyPanel = "VELTRIX-POLY  ";
 constexpr const char* kVeltrixPanel = "VELTRIX ";
 constexpr const char* kVeltrixPanelAfterSwitch = "VELTRIX  ";
@@ -126,7 +129,9 @@ MainWindow::MainWindow(AppHarness& app, QWidget* parent)
     setObjectName(QStringLiteral("Qmain"));
     setWindowTitle(QString::fromLatin1(appinfo::kProductName));
     KeyboardRoutingFilter::setWindowKind(this, WindowKind::Main);
-    resize(kDefaultWidth, kDefaultHeight);
+    const QRect available = screen()->availableGeometry();
+    resize(std::min(kDefaultWidth, available.width()),
+           std::min(kDefaultHeight, available.height()));
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
@@ -715,7 +720,27 @@ void MainWindow::showChild(QWidget* window) {
     m_mdi->setActiveSubWindow(frame);
 }
 
+void MainWindow::showFixedChild(QWidget* window) {
+    showChild(window);
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        if (sub->widget() == window) {
+            m_fixedFrame = sub;
+        }
+    }
+    if (m_fixedFrame == nullptr) {
+        return;
+    }
+    m_fixedFrame->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+    m_fixedFrame->setGeometry(m_mdi->viewport()->rect());
+    m_fixedFrame->show();
+    m_mdi->viewport()->installEventFilter(this);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == m_mdi->viewport() &&
+        m_fixedFrame != nullptr) {
+        m_fixedFrame->setGeometry(m_mdi->viewport()->rect());
+    }
     // A window that hides itself instead of closing takes its frame along, so no empty frame
     // is left in the area.
     if (event->type() == QEvent::Hide && !event->spontaneous()) {

@@ -6,6 +6,8 @@
 // model switch, OFF-LINE editing, SysEx logging and the clipboards of the Edit menu.
 
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -82,6 +84,9 @@ public:
 
     // Shows a window inside the multiple-document area (adding it on first use).
     void showChild(QWidget* window);
+    // A child without a frame that the user cannot move; it fills the work area and follows
+    // its size (the Program editor).
+    void showFixedChild(QWidget* window);
     // Closes a child or tool window by its object name; nothing when there is none.
     void closeWindowNamed(const QString& objectName);
 
@@ -170,6 +175,7 @@ private:
     std::string m_partClipboard; // the 16 values of one Combo part, empty until copied
 
     QMdiArea* m_mdi = nullptr;
+    QPointer<QMdiSubWindow> m_fixedFrame;
     QMenu* m_comboMenu = nullptr;
     QMenu* m_comboPartMenu = nullptr;
     QAction* m_comboSeparator = nullptr;
