@@ -27,8 +27,7 @@
 #include "midi/port_layer.h"
 #include "midi/scheduler.h"
 #include "sim/simulated_instrument.h"
-
-extern char** environ;
+#include "sim_process.h"
 
 namespace veltrix {
 namespace {
@@ -38,41 +37,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kStartTimeout = 10s;
 constexpr auto kJobTimeout = 60s;
 
-class SimProcess {
-public:
-    explicit SimProcess(std::vector<std::string> args) {
-        args.insert(args.begin(), VELTRIX_SIM_PATH);
-        std::vector<char*> argv;
-        for (auto& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, VELTRIX_SIM_PATH, nullptr, nullptr, argv.data(), environ) != 0) {
-            m_pid = -1;
-        }
-    }
-    ~SimProcess() {
-        if (m_pid <= 0) {
-            return;
-        }
-        kill(m_pid, SIGTERM);
-        const auto deadline = Clock::now() + 3s;
-        while (Clock::now() < deadline) {
-            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-                return;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
-    }
-    SimProcess(const SimProcess&) = delete;
-    SimProcess& operator=(const SimProcess&) = delete;
-    [[nodiscard]] bool started() const { return m_pid > 0; }
-
-private:
-    pid_t m_pid = -1;
-};
+using testing::SimProcess;
 
 // The editor's event loop: tasks the port layer hands over from RtMidi's thread, and the
 // manual scheduler moved on in step with the real clock.

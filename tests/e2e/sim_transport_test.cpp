@@ -19,8 +19,7 @@
 #include "midi/backends/rtmidi_backend.h"
 #include "midi/device_inquiry.h"
 #include "midi/port_layer.h"
-
-extern char** environ;
+#include "sim_process.h"
 
 namespace veltrix {
 namespace {
@@ -29,42 +28,7 @@ using namespace std::chrono_literals;
 constexpr auto kReplyTimeout = 5s;
 constexpr auto kStartTimeout = 10s;
 
-// The simulator as a child process; always stopped when the test ends, passed or not.
-class SimProcess {
-public:
-    explicit SimProcess(std::vector<std::string> args) {
-        args.insert(args.begin(), VELTRIX_SIM_PATH);
-        std::vector<char*> argv;
-        for (auto& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, VELTRIX_SIM_PATH, nullptr, nullptr, argv.data(), environ) != 0) {
-            m_pid = -1;
-        }
-    }
-    ~SimProcess() {
-        if (m_pid <= 0) {
-            return;
-        }
-        kill(m_pid, SIGTERM);
-        const auto deadline = std::chrono::steady_clock::now() + 3s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-                return;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
-    }
-    SimProcess(const SimProcess&) = delete;
-    SimProcess& operator=(const SimProcess&) = delete;
-    [[nodiscard]] bool started() const { return m_pid > 0; }
-
-private:
-    pid_t m_pid = -1;
-};
+using testing::SimProcess;
 
 // Runs the port layer's UI-thread tasks on the test thread, as the app's event loop would.
 class TaskQueue {
