@@ -6,17 +6,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <csignal>
-#include <deque>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <random>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include "e2e_support.h"
 #include "instrument/catalogue.h"
 #include "instrument/messages.h"
 #include "instrument/stores.h"
@@ -27,7 +22,6 @@
 #include "midi/port_layer.h"
 #include "midi/scheduler.h"
 #include "sim/simulated_instrument.h"
-#include "sim_process.h"
 
 namespace veltrix {
 namespace {
@@ -37,63 +31,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kStartTimeout = 10s;
 constexpr auto kJobTimeout = 60s;
 
+using testing::EventLoop;
 using testing::SimProcess;
-
-// The editor's event loop: tasks the port layer hands over from RtMidi's thread, and the
-// manual scheduler moved on in step with the real clock.
-class EventLoop {
-public:
-    explicit EventLoop(ManualScheduler& scheduler) : m_scheduler(scheduler) {}
-
-    void post(PortLayer::Task t) {
-        {
-            std::lock_guard lock(m_mutex);
-            m_tasks.push_back(std::move(t));
-        }
-        m_ready.notify_one();
-    }
-
-    bool runUntil(const std::function<bool()>& done, Clock::duration timeout) {
-        const auto deadline = Clock::now() + timeout;
-        auto last = Clock::now();
-        while (!done()) {
-            if (Clock::now() > deadline) {
-                return false;
-            }
-            std::deque<PortLayer::Task> batch;
-            {
-                std::unique_lock lock(m_mutex);
-                m_ready.wait_for(lock, 1ms, [this] { return !m_tasks.empty(); });
-                batch.swap(m_tasks);
-            }
-            for (auto& t : batch) {
-                t();
-            }
-            const auto now = Clock::now();
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - last);
-            if (ms.count() > 0) {
-                m_scheduler.advance(ms.count());
-                last += ms;
-            }
-        }
-        return true;
-    }
-
-private:
-    ManualScheduler& m_scheduler;
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::deque<PortLayer::Task> m_tasks;
-};
-
-int findDevice(const std::vector<MidiDeviceInfo>& devices, const std::string& name) {
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-        if (devices[i].api == "JACK" && devices[i].name.find(name) != std::string::npos) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
+const auto findDevice = testing::findJackDevice;
 
 struct Editor {
     explicit Editor(MidiBackend& backend)
@@ -109,7 +49,7 @@ struct Editor {
     EditorContext ctx{*data, catalogue, outgoing, views};
     Stores stores{ctx};
     ManualScheduler scheduler;
-    EventLoop loop{scheduler};
+    EventLoop loop{&scheduler};
     IncomingQueues queues{ctx, stores, scheduler};
     Dispatcher dispatcher{ctx, stores, queues};
     PortLayer ports;

@@ -4,22 +4,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <csignal>
-#include <deque>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <random>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include "e2e_support.h"
 #include "instrument/messages.h"
 #include "midi/backends/rtmidi_backend.h"
 #include "midi/device_inquiry.h"
 #include "midi/port_layer.h"
-#include "sim_process.h"
 
 namespace veltrix {
 namespace {
@@ -28,51 +22,9 @@ using namespace std::chrono_literals;
 constexpr auto kReplyTimeout = 5s;
 constexpr auto kStartTimeout = 10s;
 
+using testing::EventLoop;
 using testing::SimProcess;
-
-// Runs the port layer's UI-thread tasks on the test thread, as the app's event loop would.
-class TaskQueue {
-public:
-    void post(PortLayer::Task t) {
-        {
-            std::lock_guard lock(m_mutex);
-            m_tasks.push_back(std::move(t));
-        }
-        m_ready.notify_one();
-    }
-    // Runs tasks until done() holds or the time is up.
-    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!done()) {
-            std::deque<PortLayer::Task> batch;
-            {
-                std::unique_lock lock(m_mutex);
-                if (!m_ready.wait_until(lock, deadline, [this] { return !m_tasks.empty(); })) {
-                    return done();
-                }
-                batch.swap(m_tasks);
-            }
-            for (auto& t : batch) {
-                t();
-            }
-        }
-        return true;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::deque<PortLayer::Task> m_tasks;
-};
-
-int findDevice(const std::vector<MidiDeviceInfo>& devices, const std::string& name) {
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-        if (devices[i].api == "JACK" && devices[i].name.find(name) != std::string::npos) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
+const auto findDevice = testing::findJackDevice;
 
 class SimTransport : public ::testing::Test {
 protected:
@@ -156,7 +108,7 @@ protected:
     std::unique_ptr<SimProcess> sim;
     std::unique_ptr<InstrumentData> data;
     std::unique_ptr<Outgoing> outgoing;
-    TaskQueue tasks;
+    EventLoop tasks;
     std::unique_ptr<PortLayer> ports;
     std::vector<Bytes> received;
     std::vector<std::string> messages;
