@@ -38,16 +38,25 @@ bool writtenAndNotEmpty(const std::filesystem::path& file) {
 // --- Templates --------------------------------------------------------------------------
 
 bool FileCommands::loadWaveTemplates(std::vector<WaveTemplate>& list) {
-    const auto bytes =
-        chooseAndRead(filedialog::loadWaveTemplates(), [](const std::filesystem::path& file) {
-            const auto size = fileSize(file);
-            return (size && isWaveBankFileSize(*size)) ||
-                   endsWithNoCase(pathToUtf8(file), kWaveTemplateExtension);
-        });
-    if (!bytes) {
+    const auto chosen =
+        chooseAndRead(filedialog::loadWaveTemplates(),
+                      [](const std::filesystem::path& file) -> std::optional<FileRefusal> {
+                          const auto size = fileSize(file);
+                          if ((size && isWaveBankFileSize(*size)) ||
+                              endsWithNoCase(pathToUtf8(file), kWaveTemplateExtension)) {
+                              return std::nullopt;
+                          }
+                          return refusal::wrongKind("qwt");
+                      });
+    if (!chosen) {
         return false;
     }
-    list = parseWaveTemplateFile(*bytes);
+    auto templates = parseWaveTemplateFile(chosen->bytes);
+    if (!templates) {
+        refused(chosen->path, templates.refusal());
+        return false;
+    }
+    list = std::move(*templates);
     return true;
 }
 
@@ -61,14 +70,23 @@ bool FileCommands::saveWaveTemplates(const std::vector<WaveTemplate>& list) {
 }
 
 bool FileCommands::loadSequenceTemplates(std::vector<SequenceTemplate>& list) {
-    const auto bytes =
-        chooseAndRead(filedialog::loadSequenceTemplates(), [](const std::filesystem::path& file) {
-            return endsWithNoCase(pathToUtf8(file), kSequenceTemplateExtension);
-        });
-    if (!bytes) {
+    const auto chosen =
+        chooseAndRead(filedialog::loadSequenceTemplates(),
+                      [](const std::filesystem::path& file) -> std::optional<FileRefusal> {
+                          if (endsWithNoCase(pathToUtf8(file), kSequenceTemplateExtension)) {
+                              return std::nullopt;
+                          }
+                          return refusal::wrongKind("qsq");
+                      });
+    if (!chosen) {
         return false;
     }
-    list = parseSequenceTemplateFile(*bytes);
+    auto templates = parseSequenceTemplateFile(chosen->bytes);
+    if (!templates) {
+        refused(chosen->path, templates.refusal());
+        return false;
+    }
+    list = std::move(*templates);
     return true;
 }
 
