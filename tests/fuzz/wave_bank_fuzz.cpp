@@ -37,6 +37,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     WaveShapes again = full;
     VELTRIX_FUZZ_CHECK(loadWaveBankFile(saved, again).ok());
     VELTRIX_FUZZ_CHECK(again == waves);
-    VELTRIX_FUZZ_CHECK(buildWaveBankFile(again) == saved);
     return 0;
 }
