@@ -19,7 +19,7 @@ std::optional<FileRefusal> sizeRefusal(const std::filesystem::path& file,
                                        FileRefusal (*wrongSize)(std::uintmax_t)) {
     const auto size = fileSize(file);
     if (!size) {
-        return readWholeFile(file, 0).refusal(); // missing or not a file
+        return missingOrUnreadable(file);
     }
     if (!fits(*size)) {
         return wrongSize(*size);
