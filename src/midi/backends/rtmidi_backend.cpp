@@ -1,8 +1,10 @@
 #include "midi/backends/rtmidi_backend.h"
 
+#include <chrono>
 #include <set>
 #include <utility>
 
+#include "midi/backends/rtmidi_jack_cycles.h"
 #include "midi/backends/rtmidi_support.h"
 
 namespace veltrix {
@@ -15,6 +17,10 @@ using rtmidi::ErrorSink;
 constexpr unsigned kInputQueueSize = 1024;
 constexpr const char* kInputPortName = "Veltrix In";
 constexpr const char* kOutputPortName = "Veltrix Out";
+// How many JACK cycles a new connection is given to come into force, and the longest wait for
+// them on a server that falls behind.
+constexpr int kJackSettleCycles = 3;
+constexpr std::chrono::milliseconds kJackSettleLimit{500};
 
 struct PortEntry {
     RtMidi::Api api;
@@ -56,7 +62,13 @@ bool openOnNewClient(std::unique_ptr<Midi>& midi, ErrorSink& sink, const PortEnt
         sink.capture();
         midi->openPort(static_cast<unsigned>(number), portName);
         sink.release();
-        return midi->isPortOpen();
+        if (!midi->isPortOpen()) {
+            return false;
+        }
+        if (entry.api == RtMidi::UNIX_JACK) {
+            rtmidi::waitForJackCycles(kJackSettleCycles, kJackSettleLimit);
+        }
+        return true;
     } catch (const std::exception&) { // RtMidiError among them
         return false;
     }
