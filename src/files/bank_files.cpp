@@ -17,18 +17,6 @@ constexpr std::size_t kSlotBytePosition = 6;   // 7th byte of a dump or name mes
 constexpr std::size_t kRecordDataPosition = 7; // 8th byte
 constexpr std::size_t kWaveDataPosition = 6;   // 7th byte of a Wave Shape dump
 
-// A name byte above 127 cannot travel in SysEx, and an F7 among them would end the message
-// early and spoil every message after it.
-std::string sysExName(const std::string& name) {
-    std::string out = padName(name);
-    for (auto& c : out) {
-        if (static_cast<unsigned char>(c) > 0x7F) {
-            c = '?';
-        }
-    }
-    return out;
-}
-
 void appendMessage(Bytes& out, const Bytes& message) {
     out.insert(out.end(), message.begin(), message.end());
 }
@@ -124,7 +112,7 @@ Bytes buildProgramBankFile(const ProgramBank& bank, int bankIndex) {
     out.reserve(kProgramBankFileSize);
     for (int s = 0; s < kSlotsPerBank; ++s) {
         appendMessage(out, msg::programDump(bankIndex, s, bank[s].data));
-        appendMessage(out, msg::programName(bankIndex, s, sysExName(bank[s].name)));
+        appendMessage(out, msg::programName(bankIndex, s, padName(bank[s].name)));
     }
     return out;
 }

@@ -407,5 +407,28 @@ TEST(ProgramStore, RenameKeepsSixteenCharacters) {
     EXPECT_TRUE(e.log.has("sndb.row 0 4 [A Very Long Prog]"));
 }
 
+TEST(ProgramStore, ANameWithBytesSysExCannotCarryGoesOutWithQuestionMarks) {
+    // Kept as typed in the editor; only the wire gets the stand-ins, so an F7 cannot cut the
+    // message short.
+    const std::string typed = "Caf\xE9\xF7" "Bass";
+    const Bytes expected = {0xF0, 1,   0x20, 1,   17,  0,   4,   'C', 'a', 'f', '?', '?',
+                            'B',  'a', 's',  's', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0xF7};
+    {
+        Editor e;
+        e.stores.program.renameProgramSlot(typed, 0, 4);
+        EXPECT_EQ(e.data.programBanks[0][4].name, padName(typed));
+        EXPECT_EQ(e.port.sent, std::vector<Bytes>{expected});
+    }
+    {
+        Editor e;
+        ProgramRecord r;
+        r.data = std::string(kProgramDataSize, '\x11');
+        r.name = typed;
+        e.stores.program.writeProgramToSlot(r, 0, 4);
+        ASSERT_EQ(e.port.sent.size(), 2U);
+        EXPECT_EQ(e.port.sent[1], expected);
+    }
+}
+
 } // namespace
 } // namespace veltrix
