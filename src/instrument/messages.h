@@ -73,8 +73,10 @@ constexpr SplitValue splitValue(int value) {
     return {static_cast<std::uint8_t>(value & 0x0F),
             static_cast<std::uint8_t>((value >> 4) & 0x0F)};
 }
+// Only the low four bits of each half count, so a value always fits a byte, whatever the
+// sender put in the upper bits.
 constexpr int joinValue(int low, int high) {
-    return low + 16 * high;
+    return (low & 0x0F) + 16 * (high & 0x0F);
 }
 
 // A name byte above 127 cannot travel in SysEx, and an F7 among them would end the message

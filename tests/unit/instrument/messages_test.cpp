@@ -48,6 +48,14 @@ TEST(Messages, BuiltBytes) {
     }
 }
 
+TEST(Messages, ReceivedChangeValuesAlwaysFitAByte) {
+    const ParsedMessage p = parseMessage({0xF0, 1, 0x20, 1, 1, 0x16, 0x7F, 0x7F, 0xF7});
+    EXPECT_EQ(p.kind, MessageKind::ParameterChange);
+    EXPECT_EQ(p.index, 22);
+    EXPECT_EQ(p.value, 255);
+    EXPECT_EQ(joinValue(0x31, 0x42), 0x21);
+}
+
 TEST(Messages, NameBytesThatCannotTravelGoOutAsQuestionMarks) {
     struct Case {
         std::string name;
