@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/ui/pick_menu.h"
 #include "editors/envelope_kind.h"
@@ -219,6 +220,7 @@ void EnvelopeEditorWindow::onHandleDragged(int handle, double x, double y) {
 
 void EnvelopeEditorWindow::onGroupPressed(Qt::MouseButton button) {
     m_groupStart = m_groupSlider->value();
+    m_groupPosition = m_groupStart;
     m_groupFrom = sliderValues();
     if (button == Qt::RightButton) {
         setSlider(m_kind.attack, m_groupStart);
@@ -228,8 +230,16 @@ void EnvelopeEditorWindow::onGroupPressed(Qt::MouseButton button) {
 }
 
 void EnvelopeEditorWindow::onGroupChanged(int position) {
+    const int previous = std::exchange(m_groupPosition, position);
     if (m_ctx.state().displayOnly) {
         return;
+    }
+    // A key, the wheel or a click beside the handle moves the slider without a drag: each such
+    // move starts a change of its own, from the times as they are now, so edits made since
+    // the last press are not undone.
+    if (!m_groupSlider->isSliderDown()) {
+        m_groupStart = previous;
+        m_groupFrom = sliderValues();
     }
     const EnvelopeValues shifted = groupTimeShift(m_groupFrom, m_groupStart, position);
     setSlider(m_kind.attack, shifted.attack);
@@ -320,6 +330,7 @@ void EnvelopeEditorWindow::activate() {
     updateCaption();
     showStoredValues();
     m_groupStart = m_groupSlider->value();
+    m_groupPosition = m_groupStart;
     m_groupFrom = sliderValues();
     redraw();
 }
