@@ -27,8 +27,8 @@ QString screenshotFolder() {
 
 void fillWaves(InstrumentData& data) {
     for (int w = 0; w < kWaveThumbnailCount; ++w) {
-        for (int i = 0; i < kWavePointCount; ++i) {
-            const double phase = (i + 1) / static_cast<double>(kWavePointCount);
+        for (int i = 0; i <= kWavePointCount; ++i) {
+            const double phase = (i % kWavePointCount + 1) / static_cast<double>(kWavePointCount);
             const double saw = 2 * phase - 1;
             const double tri = 1 - 4 * std::abs(phase - 0.5);
             const double mix = (w % 4) / 3.0;
