@@ -23,6 +23,10 @@ public:
     // The name panel, blank-padded to 16 characters; it travels with every whole-Program send.
     [[nodiscard]] virtual std::string currentName() const = 0;
     virtual void redrawEnvelopeThumbnail(int envelope) = 0; // 1 filter, 2 VCA, 3 envelope 3
+    // The MIDI clock follower's marker under the step cells; shown while the instrument's
+    // sequencer runs.
+    virtual void placeSongPointer(int step) = 0;
+    virtual void setSongPointerVisible(bool visible) = 0;
 };
 
 // The sequencer editor (SeqF). Refreshed only while it is open.
@@ -35,6 +39,9 @@ public:
     // Parameters 54, 56..59, 66, 67, 73..75, 77..79.
     virtual void showParameterText(int parameter, const std::string& text) = 0;
     virtual void setParameterSlider(int parameter, int value) = 0;
+    // The MIDI clock follower's marker, as in the Program editor.
+    virtual void placeStepPointer(int step) = 0;
+    virtual void setStepPointerVisible(bool visible) = 0;
 };
 
 // One envelope editor (CN_env1..3). Its value texts are kept up to date once it has been shown.
@@ -174,6 +181,24 @@ struct Views {
     [[nodiscard]] EnvelopeView* shownEnvelope(int which) const {
         EnvelopeView* e = envelopes[static_cast<std::size_t>(which)];
         return e != nullptr && e->hasBeenShown() ? e : nullptr;
+    }
+    // The MIDI clock follower moves, shows and hides the step markers of the Program editor
+    // and, while it is open, of the sequencer window.
+    void moveStepPointers(int step) const {
+        if (programEditor != nullptr) {
+            programEditor->placeSongPointer(step);
+        }
+        if (SequencerView* s = openSequencer()) {
+            s->placeStepPointer(step);
+        }
+    }
+    void showStepPointers(bool shown) const {
+        if (programEditor != nullptr) {
+            programEditor->setSongPointerVisible(shown);
+        }
+        if (SequencerView* s = openSequencer()) {
+            s->setStepPointerVisible(shown);
+        }
     }
     void showFieldB(const std::string& text) const {
         if (status != nullptr) {

@@ -209,7 +209,9 @@ void PortLayer::handleInstrumentMessage(const Bytes& message) {
     }
     if (status == kMidiClock) {
         clockTick();
-    } else if (status == kMidiContinue) {
+    } else if (status == kMidiContinue || status == kMidiStart) {
+        // A start plays from the top, a continue from where it stopped; the instrument counts
+        // its clocks from the next step either way.
         m_clock.reset();
         m_running = true;
         if (m_callbacks.stepPointersShown) {

@@ -158,6 +158,17 @@ void AppHarness::connectPorts() {
             m_views.status->setLevel(level);
         }
     };
+    // The markers follow the clock once the main window has loaded, as its windows exist then.
+    cb.stepPointerMoved = [this](int step) {
+        if (m_main != nullptr && m_main->isLoaded()) {
+            m_views.moveStepPointers(step);
+        }
+    };
+    cb.stepPointersShown = [this](bool shown) {
+        if (m_main != nullptr && m_main->isLoaded()) {
+            m_views.showStepPointers(shown);
+        }
+    };
     cb.resetButtonsReleased = [this] {
         if (m_main != nullptr) {
             m_main->releaseResetButtons();

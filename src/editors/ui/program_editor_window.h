@@ -60,9 +60,8 @@ public:
     [[nodiscard]] std::string currentName() const override;
     void redrawEnvelopeThumbnail(int envelope) override;
 
-    // Moved by the MIDI clock follower; shown while the instrument's sequencer runs.
-    void placeSongPointer(int step);
-    void setSongPointerVisible(bool visible);
+    void placeSongPointer(int step) override;
+    void setSongPointerVisible(bool visible) override;
     // After the instrument model changed: the LFO amount sliders take the catalogue's maxima.
     void updateModelRanges();
     // Fills every control from the current part's edit buffer without sending anything.

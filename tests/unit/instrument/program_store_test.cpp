@@ -410,7 +410,8 @@ TEST(ProgramStore, RenameKeepsSixteenCharacters) {
 TEST(ProgramStore, ANameWithBytesSysExCannotCarryGoesOutWithQuestionMarks) {
     // Kept as typed in the editor; only the wire gets the stand-ins, so an F7 cannot cut the
     // message short.
-    const std::string typed = "Caf\xE9\xF7" "Bass";
+    const std::string typed = "Caf\xE9\xF7"
+                              "Bass";
     const Bytes expected = {0xF0, 1,   0x20, 1,   17,  0,   4,   'C', 'a', 'f', '?', '?',
                             'B',  'a', 's',  's', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0xF7};
     {
@@ -427,6 +428,23 @@ TEST(ProgramStore, ANameWithBytesSysExCannotCarryGoesOutWithQuestionMarks) {
         e.stores.program.writeProgramToSlot(r, 0, 4);
         ASSERT_EQ(e.port.sent.size(), 2U);
         EXPECT_EQ(e.port.sent[1], expected);
+    }
+}
+
+TEST(Views, StepPointersGoToTheProgramEditorAndAnOpenSequencer) {
+    for (const bool sequencerOpen : {true, false}) {
+        Editor e;
+        e.sequencer.open = sequencerOpen;
+        e.views.showStepPointers(true);
+        e.views.moveStepPointers(7);
+        e.views.showStepPointers(false);
+        std::vector<std::string> expected = {"editor.pointer shown 1", "editor.pointer 7",
+                                             "editor.pointer shown 0"};
+        if (sequencerOpen) {
+            expected = {"editor.pointer shown 1", "seq.pointer shown 1",    "editor.pointer 7",
+                        "seq.pointer 7",          "editor.pointer shown 0", "seq.pointer shown 0"};
+        }
+        EXPECT_EQ(e.log.lines, expected);
     }
 }
 

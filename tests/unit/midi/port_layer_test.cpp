@@ -336,8 +336,9 @@ TEST_F(PortLayerTest, ClockFollowerMovesThePointerByTheCurrentPartsClockDivide) 
     EXPECT_EQ(steps, (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 0, 0}));
 }
 
-TEST_F(PortLayerTest, ContinueAndStopShowAndHideThePointersOnlyWithClockSensing) {
+TEST_F(PortLayerTest, StartContinueAndStopShowAndHideThePointersOnlyWithClockSensing) {
     open();
+    fromInstrument({kMidiStart});
     fromInstrument({kMidiContinue});
     fromInstrument({kMidiStop});
     EXPECT_TRUE(pointersShown.empty());
@@ -350,10 +351,14 @@ TEST_F(PortLayerTest, ContinueAndStopShowAndHideThePointersOnlyWithClockSensing)
     fromInstrument({kMidiContinue});
     EXPECT_TRUE(ports.sequencerRunning());
     EXPECT_EQ(ports.clockFollower().count(), 0);
-    fromInstrument({kMidiStart}); // start from the instrument is not followed
     fromInstrument({kMidiStop});
     EXPECT_FALSE(ports.sequencerRunning());
-    EXPECT_EQ(pointersShown, (std::vector<bool>{true, false}));
+    fromInstrument({kMidiClock});
+    fromInstrument({kMidiStart}); // from the top: the count starts again as well
+    EXPECT_TRUE(ports.sequencerRunning());
+    EXPECT_EQ(ports.clockFollower().count(), 0);
+    fromInstrument({kMidiStop});
+    EXPECT_EQ(pointersShown, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(PortLayerTest, SequencerTransport) {
