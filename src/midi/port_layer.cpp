@@ -42,12 +42,21 @@ PortLayer::~PortLayer() {
 
 std::vector<std::string> PortLayer::withProblemsShown(std::vector<MidiDeviceInfo> devices) {
     // Every MIDI system that could not be used is told in one message, not one dialog each.
+    // Only when none at all can be used does the message wait for the user: a machine without
+    // an ALSA sequencer but with JACK must still start and open its ports unattended.
     std::string problems;
     for (const auto& problem : m_backend.takeProblems()) {
         problems += (problems.empty() ? "" : "\r\n") + problem;
     }
-    if (!problems.empty() && m_callbacks.showMessage) {
-        m_callbacks.showMessage(problems);
+    if (!problems.empty()) {
+        m_unusableSystems += (m_unusableSystems.empty() ? "" : "\r\n") + problems;
+        if (m_backend.noSystemUsable()) {
+            if (m_callbacks.showMessage) {
+                m_callbacks.showMessage(problems);
+            }
+        } else if (m_callbacks.systemsUnusable) {
+            m_callbacks.systemsUnusable(m_unusableSystems);
+        }
     }
     std::vector<std::string> names;
     names.reserve(devices.size() + 1);

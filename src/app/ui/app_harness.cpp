@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
+#include <algorithm>
 
 #include "app/pick_menus.h"
 #include "app/ui/display_text.h"
@@ -175,6 +176,7 @@ void AppHarness::connectPorts() {
         }
     };
     cb.showMessage = [this](const std::string& text) { message(text); };
+    cb.systemsUnusable = [this](const std::string&) { showUnusableSystems(); };
     m_ports.setCallbacks(std::move(cb));
     m_dispatcher.setDeviceInquiryHandler([this](const Bytes& reply) {
         if (m_midiSetup != nullptr) {
@@ -340,6 +342,21 @@ void AppHarness::createMainWindow() {
     connectBulkTransfers();
     createEditors();
     m_main->load();
+    showUnusableSystems();
+}
+
+void AppHarness::showUnusableSystems() {
+    // At start-up the lists are made before the main window exists; it shows them when made.
+    const std::string& text = m_ports.unusableSystems();
+    if (m_main != nullptr && !text.empty()) {
+        std::string line;
+        for (std::size_t from = 0; from <= text.size();) {
+            const std::size_t end = std::min(text.find("\r\n", from), text.size());
+            line += (line.empty() ? "" : "; ") + text.substr(from, end - from);
+            from = end + 2;
+        }
+        m_main->showFieldC("Not usable: " + line);
+    }
 }
 
 void AppHarness::showMainWindow() {

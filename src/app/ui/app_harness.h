@@ -92,6 +92,8 @@ public:
     bool writeSettings();
     // Draws the thumbnail of every Wave Shape from its data.
     void drawWaveThumbnails();
+    // Puts the MIDI systems that cannot be used into the main window's status line.
+    void showUnusableSystems();
     // The History item at a position of the main window's File menu.
     bool openRecentAllDataFile(int position);
     void showHelp(int topic);

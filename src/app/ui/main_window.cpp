@@ -1138,6 +1138,7 @@ void MainWindow::showFieldB(const std::string& text) {
 
 void MainWindow::showFieldC(const std::string& text) {
     m_statC->setText(displayText(text));
+    m_statC->setToolTip(displayText(text)); // the field is narrow; the whole text on hover
 }
 
 void MainWindow::setLevel(int value) {

@@ -184,6 +184,7 @@ struct RtMidiBackend::Impl {
     std::vector<PortEntry> outputs;
     std::vector<std::string> problems;
     std::set<std::string> reported;
+    int usableAtLastLook = -1; // APIs that listed their ports at the last look; -1: no look yet
 
     void problem(RtMidi::Api api, const std::string& text) {
         const std::string line = rtmidi::apiName(api) + ": " + rtmidi::readable(text);
@@ -211,6 +212,7 @@ struct RtMidiBackend::Impl {
 
     std::vector<PortEntry> enumerate(bool wantInputs) {
         std::vector<PortEntry> list;
+        usableAtLastLook = 0;
         for (auto& l : listers) {
             ErrorSink& sink = wantInputs ? l->inSink : l->outSink;
             RtMidi* midi = wantInputs ? client(l->in, sink, *l) : client(l->out, sink, *l);
@@ -231,6 +233,8 @@ struct RtMidiBackend::Impl {
                 const std::string why = sink.release();
                 if (!why.empty()) {
                     problem(l->api, why);
+                } else {
+                    ++usableAtLastLook;
                 }
                 list.insert(list.end(), found.begin(), found.end());
             } catch (const RtMidiError& e) {
@@ -318,6 +322,10 @@ std::unique_ptr<MidiOutputPort> RtMidiBackend::openOutput(int device,
         return nullptr;
     }
     return port;
+}
+
+bool RtMidiBackend::noSystemUsable() const {
+    return m_impl->usableAtLastLook == 0;
 }
 
 std::vector<std::string> RtMidiBackend::takeProblems() {

@@ -162,6 +162,13 @@ void MidiSetupWindow::build() {
                         QStringLiteral("Midi In -> Midi Out for Poly Keyboards"), QString());
     grid->addWidget(m_clockSensing, 3, 0, 1, 2);
     grid->addWidget(m_polyThru, 4, 0, 1, 2);
+    // MIDI systems of the computer that cannot be used, while others can: said here and in
+    // the status line rather than in a box that holds up the start.
+    m_unusable = new QLabel(this);
+    m_unusable->setObjectName(QStringLiteral("lblUnusableSystems"));
+    m_unusable->setWordWrap(true);
+    m_unusable->hide();
+    grid->addWidget(m_unusable, 5, 0, 1, 3);
 
     connect(m_enable, &QPushButton::clicked, this, [this] { enable(); });
     connect(m_disable, &QPushButton::clicked, this, [this] { disable(); });
@@ -193,6 +200,13 @@ void MidiSetupWindow::message(const QString& text) {
     }
 }
 
+void MidiSetupWindow::showUnusableSystems() {
+    const QString text = QString::fromLocal8Bit(m_ports.unusableSystems().c_str())
+                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_unusable->setText(text.isEmpty() ? QString() : QStringLiteral("Not usable: ") + text);
+    m_unusable->setVisible(!text.isEmpty());
+}
+
 void MidiSetupWindow::initialise(const PortSettings& saved) {
     {
         const QSignalBlocker block(m_activate);
@@ -207,6 +221,7 @@ void MidiSetupWindow::initialise(const PortSettings& saved) {
         fill(m_midiOut, m_ports.outputDeviceNames());
         fill(m_midiIn, inputs);
         fill(m_keyboardIn, inputs);
+        showUnusableSystems();
 
         if (validPosition(m_midiIn, saved.inputIndex)) {
             m_midiIn->setCurrentIndex(saved.inputIndex);

@@ -375,17 +375,29 @@ TEST_F(PortLayerTest, SequencerTransport) {
     EXPECT_EQ(resetReleased, 1);
 }
 
-TEST_F(PortLayerTest, EnumerationProblemsAreShown) {
+TEST_F(PortLayerTest, EnumerationProblemsStopTheUserOnlyWhenNoSystemIsLeft) {
     struct Troubled : VirtualMidiBackend {
-        std::vector<std::string> problems{"JACK: server not running"};
+        std::vector<std::string> problems{"ALSA: no sequencer", "JACK: server not running"};
+        bool noneUsable = false;
         std::vector<std::string> takeProblems() override { return std::exchange(problems, {}); }
-    } troubled;
-    PortLayer other(troubled, *data, outgoing, [](PortLayer::Task t) { t(); });
-    std::vector<std::string> shown;
-    other.callbacks().showMessage = [&shown](const std::string& m) { shown.push_back(m); };
-    other.inputDeviceNames();
-    other.outputDeviceNames();
-    EXPECT_EQ(shown, std::vector<std::string>{"JACK: server not running"});
+        [[nodiscard]] bool noSystemUsable() const override { return noneUsable; }
+    };
+    const std::string both = "ALSA: no sequencer\r\nJACK: server not running";
+    for (const bool noneUsable : {false, true}) {
+        SCOPED_TRACE(noneUsable);
+        Troubled troubled;
+        troubled.noneUsable = noneUsable;
+        PortLayer other(troubled, *data, outgoing, [](PortLayer::Task t) { t(); });
+        std::vector<std::string> modal;
+        std::vector<std::string> told;
+        other.callbacks().showMessage = [&modal](const std::string& m) { modal.push_back(m); };
+        other.callbacks().systemsUnusable = [&told](const std::string& m) { told.push_back(m); };
+        other.inputDeviceNames();
+        other.outputDeviceNames();
+        EXPECT_EQ(modal, noneUsable ? std::vector<std::string>{both} : std::vector<std::string>{});
+        EXPECT_EQ(told, noneUsable ? std::vector<std::string>{} : std::vector<std::string>{both});
+        EXPECT_EQ(other.unusableSystems(), both);
+    }
 }
 
 } // namespace
