@@ -138,6 +138,25 @@ TEST(Dispatcher, ValueHalvesCountWithTheirLowFourBitsOnly) {
     }
 }
 
+TEST(Dispatcher, ChangesQueuedBeforeADumpAreAppliedBeforeIt) {
+    // The knob was turned, then the whole Program came: the Program's values stand.
+    Incoming in;
+    std::string program(kProgramDataSize, '\0');
+    program[22] = 10;
+    program[kFirstStepParameter + 3] = 20;
+    in.dispatcher.dispatch(change(opcode::kParameterChange, 22, 64));
+    in.dispatcher.dispatch(change(opcode::kStepChange, 3, 99));
+    in.dispatcher.dispatch(msg::editBufferDump(program));
+    in.dispatcher.dispatch(change(opcode::kParameterChange, 23, 7)); // after it: applied later
+    EXPECT_EQ(in.data.editBuffers[0][23], 0);
+    in.scheduler.advance(1);
+    EXPECT_EQ(in.data.editBuffers[0][22], 10);
+    EXPECT_EQ(in.data.editBuffers[0][kFirstStepParameter + 3], 20);
+    EXPECT_EQ(in.data.editBuffers[0][23], 7);
+    EXPECT_TRUE(in.port.sent.empty());
+    EXPECT_FALSE(in.state().displayOnly);
+}
+
 TEST(Dispatcher, ComboModeChangeGoesToTheCurrentPart) {
     Incoming in;
     in.enterComboMode(2);
