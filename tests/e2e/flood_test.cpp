@@ -275,8 +275,9 @@ QApplication& application() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit Qt would go after the JACK library has shut down.
+    static auto* app = new QApplication(argc, argv);
+    return *app;
 }
 
 TEST(MidiFloodOverJack, TheEditorEndsAsTheSenderKeptItAndSendsNothingBack) {
@@ -346,7 +347,8 @@ TEST(MidiFloodOverJack, TheEditorEndsAsTheSenderKeptItAndSendsNothingBack) {
     harness->ports().openPorts();
     ASSERT_TRUE(harness->ports().inputOpen());
     ASSERT_TRUE(harness->ports().outputOpen());
-    runEventsUntil([] { return false; }, 300ms);
+    // Start-up work still running (first paints, the edit buffer request) is not the flood's.
+    runEventsUntil([] { return false; }, 1s);
     tapped.takeSent();
     {
         std::lock_guard lock(heardMutex);
