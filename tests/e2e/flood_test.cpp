@@ -33,6 +33,7 @@
 #include "midi/dispatcher.h"
 #include "midi/incoming_queues.h"
 #include "midi/scheduler.h"
+#include "tests/unit/instrument/recording_views.h"
 
 namespace veltrix {
 namespace {
@@ -121,16 +122,6 @@ private:
     std::vector<Bytes> m_sent;
 };
 
-struct RecordingOutput : MidiOutputPort {
-    std::vector<Bytes> sent;
-    bool send(const Bytes& m) override {
-        sent.push_back(m);
-        return true;
-    }
-    void close() override {}
-    [[nodiscard]] bool isOpen() const override { return true; }
-};
-
 // The sender's own editor core, fed the same messages one by one; everything it would send
 // by itself is recorded.
 struct Reference {
@@ -150,7 +141,7 @@ struct Reference {
     Catalogue catalogue;
     InstrumentData data;
     Outgoing outgoing{data.state};
-    RecordingOutput output;
+    testing::RecordingPort output;
     Views views;
     EditorContext ctx{data, catalogue, outgoing, views};
     Stores stores{ctx};
