@@ -1,5 +1,9 @@
 #include "midi/port_layer.h"
 
+#include <deque>
+#include <mutex>
+#include <utility>
+
 #include "instrument/messages.h"
 
 namespace veltrix {
@@ -8,6 +12,15 @@ namespace {
 
 constexpr std::uint8_t kControllerFirst = 0xB0;
 constexpr std::uint8_t kControllerLast = 0xBF;
+
+// What a backend's thread has received and the UI thread has not yet taken. One hand-over is
+// on its way at a time and takes everything that arrived until it runs, so a flood costs the
+// event loop one task per turn, not one per message.
+struct Inbox {
+    std::mutex mutex;
+    std::deque<Bytes> messages;  // guarded by mutex; filled on the backend's thread
+    bool handOverPosted = false; // guarded by mutex
+};
 
 bool isController(std::uint8_t status) {
     return status >= kControllerFirst && status <= kControllerLast;
@@ -89,10 +102,26 @@ void PortLayer::openInput(Connection which, int index) {
     std::weak_ptr<PortLayer*> self = m_self;
     Post post = m_post;
     // These run on the backend's thread: they only hand the work to the UI thread.
-    auto onMessage = [self, post, which, generation](const Bytes& message) {
-        post([self, which, generation, message]() {
-            if (auto layer = self.lock()) {
-                (*layer)->receive(which, generation, message);
+    auto inbox = std::make_shared<Inbox>();
+    auto onMessage = [self, post, which, generation, inbox](const Bytes& message) {
+        {
+            std::lock_guard lock(inbox->mutex);
+            inbox->messages.push_back(message);
+            if (std::exchange(inbox->handOverPosted, true)) {
+                return;
+            }
+        }
+        post([self, which, generation, inbox]() {
+            std::deque<Bytes> batch;
+            {
+                std::lock_guard lock(inbox->mutex);
+                batch.swap(inbox->messages);
+                inbox->handOverPosted = false;
+            }
+            for (const Bytes& m : batch) {
+                if (auto layer = self.lock()) {
+                    (*layer)->receive(which, generation, m);
+                }
             }
         });
     };
