@@ -35,6 +35,10 @@ public:
     // Parameters 54, 56..59, 66, 67, 73..75, 77..79.
     virtual void showParameterText(int parameter, const std::string& text) = 0;
     virtual void setParameterSlider(int parameter, int value) = 0;
+    // The song-pointer marker, moved by the MIDI clock follower to the column of a step while
+    // the instrument's sequencer runs.
+    virtual void placeSongPointer(int step) = 0;
+    virtual void setSongPointerVisible(bool visible) = 0;
 };
 
 // One envelope editor (CN_env1..3). Its value texts are kept up to date once it has been shown.

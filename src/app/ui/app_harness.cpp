@@ -17,6 +17,8 @@
 #include "app/ui/termination_signals.h"
 #include "editors/ui/envelope_editor_window.h"
 #include "editors/ui/program_editor_window.h"
+#include "editors/ui/sequencer_functions_window.h"
+#include "editors/ui/sequencer_window.h"
 #include "files/all_data_file.h"
 #include "files/bank_files.h"
 #include "files/file_io.h"
@@ -74,8 +76,11 @@ AppHarness::AppHarness(std::filesystem::path dataFolder, MidiBackend& backend, O
 AppHarness::~AppHarness() {
     m_splash->stop();
     qApp->removeEventFilter(m_keyFilter.get());
+    // The functions work on the sequencer window's sliders: they go first.
+    delete m_sequencerFunctions.data();
     // The main window takes the windows shown inside it; the others were never parented.
     delete m_main.data();
+    delete m_sequencer.data();
     delete m_programEditor.data();
     for (const auto& editor : m_envelopes) {
         delete editor.data();
@@ -164,6 +169,7 @@ void AppHarness::connectPorts() {
         }
     };
     cb.showMessage = [this](const std::string& text) { message(text); };
+    connectClockFollower(cb);
     m_ports.setCallbacks(std::move(cb));
     m_dispatcher.setDeviceInquiryHandler([this](const Bytes& reply) {
         if (m_midiSetup != nullptr) {
@@ -283,19 +289,92 @@ void AppHarness::createEditors() {
     };
     m_programEditor->setOpeners(std::move(openers));
     m_pickMenus->setEnvelopeEditorOpener([this](int number) { openEnvelopeEditor(number); });
+    MainWindowHooks& hooks = m_main->hooks();
+    hooks.showSequencer = [this] { openSequencer(); };
+    hooks.showSequencerReset = [this] {
+        if (m_sequencer != nullptr) {
+            m_sequencer->showResetReleased();
+        }
+    };
     // Inside the main window the editors get no activation of their own: the area tells them.
     connect(m_main->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-        QWidget* current = sub != nullptr ? sub->widget() : nullptr;
-        for (const auto& editor : m_envelopes) {
-            if (editor != nullptr && editor != current && editor->isActive()) {
-                editor->deactivate();
-            }
-        }
-        if (auto* editor = qobject_cast<EnvelopeEditorWindow*>(current);
-            editor != nullptr && !editor->isActive()) {
-            editor->activate();
-        }
+        editorActivated(sub != nullptr ? sub->widget() : nullptr);
     });
+}
+
+void AppHarness::editorActivated(QWidget* current) {
+    for (const auto& editor : m_envelopes) {
+        if (editor != nullptr && editor != current && editor->isActive()) {
+            editor->deactivate();
+        }
+    }
+    if (auto* editor = qobject_cast<EnvelopeEditorWindow*>(current);
+        editor != nullptr && !editor->isActive()) {
+        editor->activate();
+    }
+    if (current != nullptr && current == m_sequencer) {
+        m_sequencer->activate();
+    }
+}
+
+void AppHarness::connectClockFollower(PortLayer::Callbacks& cb) {
+    // The sequencer window's marker follows the instrument's sequencer while the window is open.
+    cb.stepPointerMoved = [this](int step) {
+        SequencerView* sequencer = m_views.openSequencer();
+        if (m_values.mainWindowLoaded && sequencer != nullptr) {
+            sequencer->placeSongPointer(step);
+        }
+    };
+    cb.stepPointersShown = [this](bool visible) {
+        if (SequencerView* sequencer = m_views.openSequencer()) {
+            sequencer->setSongPointerVisible(visible);
+        }
+    };
+}
+
+void AppHarness::openSequencer() {
+    if (m_main == nullptr || m_pickMenus == nullptr) {
+        return;
+    }
+    if (m_sequencer == nullptr) {
+        SequencerWindow::Hooks hooks;
+        hooks.start = [this] { m_ports.sequencerStart(); };
+        hooks.stop = [this] { m_ports.sequencerStop(); };
+        hooks.resume = [this] { m_ports.sequencerContinue(); };
+        hooks.reset = [this] { m_ports.sequencerReset(); };
+        hooks.openFunctions = [this](int row) { openSequencerFunctions(row); };
+        hooks.loadTemplates = [this](std::vector<SequenceTemplate>& list) {
+            return m_files->loadSequenceTemplates(list);
+        };
+        hooks.saveTemplates = [this](const std::vector<SequenceTemplate>& list) {
+            return m_files->saveSequenceTemplates(list);
+        };
+        hooks.showHelp = [this] { showHelp(kHelpSequencer); };
+        m_sequencer =
+            new SequencerWindow(m_context, m_stores.program, *m_pickMenus, std::move(hooks));
+    }
+    m_main->showChild(m_sequencer);
+    m_sequencer->Update_Form();
+    m_sequencer->activate();
+}
+
+void AppHarness::openSequencerFunctions(int row) {
+    if (m_main == nullptr || m_sequencer == nullptr) {
+        return;
+    }
+    if (m_sequencerFunctions == nullptr) {
+        m_sequencerFunctions = new SequencerFunctionsWindow(*m_sequencer, m_random);
+    }
+    m_main->showChild(m_sequencerFunctions);
+    m_sequencerFunctions->open(row);
+}
+
+SequencerWindow* AppHarness::sequencer() const {
+    return m_sequencer.data();
+}
+
+SequencerFunctionsWindow* AppHarness::sequencerFunctions() const {
+    return m_sequencerFunctions.data();
 }
 
 void AppHarness::openEnvelopeEditor(int number) {

@@ -4,11 +4,16 @@
 
 #include <QDir>
 #include <QImage>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWidget>
 
 #include "app/ui/about_box.h"
 #include "app/ui/help_window.h"
 #include "app/ui/splash_window.h"
+#include "app/ui/theme.h"
+#include "editors/ui/sequencer_functions_window.h"
+#include "editors/ui/sequencer_window.h"
 #include "shell_fixture.h"
 
 namespace veltrix::testing {
@@ -74,6 +79,45 @@ TEST_F(Shell, EveryWindowRendersIntoAPicture) {
     save(&splash, QStringLiteral("intr"));
     AboutBox about(&main);
     save(&about, QStringLiteral("About"));
+}
+
+// The editing windows of the sequencer and the Wave Shapes, in the light and the dark look.
+TEST_F(Shell, SequencerWindowsRenderInBothLooks) {
+    const QString style = QApplication::style()->name();
+    const QPalette palette = QApplication::palette();
+    MainWindow& main = startAndWait();
+    main.resize(1480, 940);
+    std::string program(kProgramDataSize, '\0');
+    for (int i = 0; i < kProgramDataSize; ++i) {
+        const int step = i - kFirstStepParameter;
+        program[static_cast<std::size_t>(i)] =
+            static_cast<char>(step < 0 ? harness->catalogue().minimum(i) + i % 3
+                                       : (step * 37 + step / 16 * 11) % 101);
+    }
+    program[kFirstStepParameter + 5] = static_cast<char>(kStepOff);
+    program[kFirstStepParameter + 30] = static_cast<char>(kStepReset);
+    harness->stores().program.sendProgramToEditBuffer(program, "Screenshot Seq", true);
+    harness->openSequencer();
+    SequencerWindow* sequencer = harness->sequencer();
+    ASSERT_NE(sequencer, nullptr);
+    sequencer->placeSongPointer(6);
+    for (const auto& [look, suffix] :
+         {std::pair{LookChoice::Light, ""}, std::pair{LookChoice::Dark, "_dark"}}) {
+        theme::install(look);
+        const QString tail = QString::fromLatin1(suffix);
+        sequencer->setDisplayMode(SequencerWindow::DisplayMode::Sliders);
+        save(sequencer, QStringLiteral("SeqF_sliders") + tail);
+        sequencer->setDisplayMode(SequencerWindow::DisplayMode::Graphic);
+        save(sequencer, QStringLiteral("SeqF_graphic") + tail);
+        sequencer->setDisplayMode(SequencerWindow::DisplayMode::Sliders);
+        harness->openSequencerFunctions(1);
+        save(harness->sequencerFunctions(), QStringLiteral("SeqFun") + tail);
+        harness->sequencerFunctions()->close();
+    }
+    // The other tests of this program run in the toolkit's own look.
+    theme::install(LookChoice::Light);
+    QApplication::setStyle(QStyleFactory::create(style));
+    QApplication::setPalette(palette);
 }
 
 } // namespace

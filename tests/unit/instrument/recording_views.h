@@ -92,6 +92,10 @@ struct FakeSequencer : SequencerView {
         log.add("seq.text " + n(p) + " " + t);
     }
     void setParameterSlider(int p, int v) override { log.add("seq.slider " + n(p) + " " + n(v)); }
+    void placeSongPointer(int s) override { log.add("seq.pointer " + n(s)); }
+    void setSongPointerVisible(bool on) override {
+        log.add(on ? "seq.pointer on" : "seq.pointer off");
+    }
 };
 
 struct FakeEnvelope : EnvelopeView {
