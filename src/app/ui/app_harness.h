@@ -45,6 +45,7 @@ namespace veltrix {
 class BulkReceiveWindow;
 class SequencerFunctionsWindow;
 class SequencerWindow;
+class WaveEditorWindow;
 class EnvelopeEditorWindow;
 class ProgramEditorWindow;
 class BulkTransmitWindow;
@@ -146,6 +147,9 @@ public:
     void openSequencerFunctions(int row);
     [[nodiscard]] SequencerWindow* sequencer() const;
     [[nodiscard]] SequencerFunctionsWindow* sequencerFunctions() const;
+    // The Wave Shape editor for oscillator 3 or 4, created on first use and shown in front.
+    void openWaveEditor(int oscillator);
+    [[nodiscard]] WaveEditorWindow* waveEditor() const;
     // Where the editing tools take their chance from; seeded from the clock.
     [[nodiscard]] RandomSource& random() { return m_random; }
 
@@ -215,6 +219,7 @@ private:
     std::array<QPointer<EnvelopeEditorWindow>, kEnvelopeEditorCount> m_envelopes;
     QPointer<SequencerWindow> m_sequencer;
     QPointer<SequencerFunctionsWindow> m_sequencerFunctions;
+    QPointer<WaveEditorWindow> m_waveEditor;
     QPointer<BulkReceiveWindow> m_receiveWindow;   // shown modal over the main window
     QPointer<BulkTransmitWindow> m_transmitWindow; // also sends the OS update
 
