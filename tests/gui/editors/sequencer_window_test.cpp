@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
@@ -340,6 +341,23 @@ TEST_F(SequencerWindowTest, ParameterSlidersApplyTheirParameter) {
     EXPECT_EQ(f.parameterChanges(), (std::vector<std::pair<int, int>>{{66, 140}, {73, 20}}));
     EXPECT_EQ(named<ValueField>(QStringLiteral("qSp_66"))->text().toStdString(),
               f.catalogue.textOfValueOrNoText(66, 140));
+}
+
+TEST_F(SequencerWindowTest, FieldsOpenTheValueAndDestinationPickers) {
+    QTest::mouseClick(named<ValueField>(QStringLiteral("qSp_57")), Qt::LeftButton);
+    EXPECT_EQ(f.menus.targetParameter(), 57);
+    EXPECT_TRUE(f.menus.destinationPicker()->isVisible());
+    EXPECT_TRUE(f.menus.sequencerGroup()->menuAction()->isVisible());
+    f.menus.destinationPicker()->close();
+    QTest::mouseClick(named<ValueField>(QStringLiteral("qSp_54")), Qt::LeftButton);
+    EXPECT_EQ(f.menus.targetParameter(), 54);
+    EXPECT_TRUE(f.menus.valuePicker()->isVisible());
+    EXPECT_EQ(f.menus.valuePicker()->actions().size(), f.catalogue.maximum(54) + 1);
+    f.menus.valuePicker()->actions().at(2)->trigger();
+    EXPECT_EQ(f.parameterChanges(), (std::vector<std::pair<int, int>>{{54, 2}}));
+    EXPECT_EQ(named<ValueField>(QStringLiteral("qSp_54"))->text().toStdString(),
+              f.catalogue.textOfValueOrNoText(54, 2));
+    f.menus.valuePicker()->close();
 }
 
 TEST_F(SequencerWindowTest, TemplatesFromABankApplyStepsAndSettings) {

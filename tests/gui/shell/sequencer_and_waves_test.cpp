@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/ui/help_window.h"
@@ -238,6 +239,37 @@ TEST_F(Editing, WaveEditorOpensFromTheProgramEditorAndTakesItsOwnKeys) {
     QTest::keyClick(drawing, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(in<QAction>(editor, QStringLiteral("mnuPasteWave"))->isEnabled());
     EXPECT_EQ(harness->data().programClipboard.hasContent, programClipboardBefore);
+}
+
+TEST_F(Editing, UserWaveBankGoesOutThroughTheTransmitWindow) {
+    trigger("mnuWaveEditor");
+    WaveEditorWindow* editor = harness->waveEditor();
+    for (int w = kFirstUserWave; w < kWaveCount; ++w) {
+        harness->data().waveShapes[static_cast<std::size_t>(w)] =
+            std::string(kWaveDataSize, static_cast<char>(w));
+    }
+    QString shown;
+    int job = -1;
+    QTimer::singleShot(20, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w == nullptr) {
+            return;
+        }
+        shown = w->objectName();
+        job = harness->data().state.bulkJob;
+        in<QPushButton>(w, QStringLiteral("cmdStart"))->click();
+        // The window closes itself once the bank is out; a stuck job fails the test here.
+        QTimer::singleShot(kWaitMs, w, &QWidget::close);
+    });
+    in<QAction>(editor, QStringLiteral("mnuTransmitWaveBank"))->trigger();
+    EXPECT_EQ(shown, QStringLiteral("M_TRN"));
+    EXPECT_EQ(job, bulkjob::kUserWaves);
+    EXPECT_EQ(countOf(MessageKind::WaveDump), kUserWaveCount);
+    for (int w = kFirstUserWave; w < kWaveCount; ++w) {
+        EXPECT_EQ(simulator->instrument().userWave(w),
+                  harness->data().waveShapes[static_cast<std::size_t>(w)])
+            << w;
+    }
 }
 
 TEST_F(Editing, HelpItemsOpenTheirPages) {
