@@ -67,24 +67,23 @@ void WaveDrawingArea::mousePressEvent(QMouseEvent* event) {
         return;
     }
     m_drawing = true;
-    const WaveSpot at = spotOf(event->position());
-    if (m_tool == Tool::Line) {
-        m_lineStart = at;
-        m_lineEnd = at;
-    } else {
-        drawFreeHand(m_wave, at);
-    }
-    emit pointerAt(at);
-    update();
+    m_lineStart.reset();
+    drawTo(spotOf(event->position()));
 }
 
 void WaveDrawingArea::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
-    if (!m_drawing || !(event->buttons() & Qt::LeftButton)) {
-        return;
+    if (m_drawing && (event->buttons() & Qt::LeftButton)) {
+        drawTo(spotOf(event->position()));
     }
-    const WaveSpot at = spotOf(event->position());
+}
+
+void WaveDrawingArea::drawTo(WaveSpot at) {
     if (m_tool == Tool::Line) {
+        // The first spot of a stroke starts the rubber line; the others move its end.
+        if (!m_lineStart) {
+            m_lineStart = at;
+        }
         m_lineEnd = at;
     } else {
         drawFreeHand(m_wave, at);

@@ -40,6 +40,7 @@ protected:
 
 private:
     [[nodiscard]] WaveSpot spotOf(const QPointF& pixel) const;
+    void drawTo(WaveSpot at);
 
     WavePoints& m_wave;
     Tool m_tool = Tool::FreeHand;

@@ -48,6 +48,12 @@ QString latin1(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+void run(const std::function<void()>& hook) {
+    if (hook) {
+        hook();
+    }
+}
+
 QTableView* makeGrid(QAbstractItemModel* model, const char* name, int thumbnailColumn,
                      WaveThumbnailDelegate* delegate) {
     auto* grid = new QTableView;
@@ -89,8 +95,8 @@ WaveEditorWindow::~WaveEditorWindow() {
 
 // --- building ---------------------------------------------------------------------------------
 
-QAction* WaveEditorWindow::addItem(QMenu* menu, const QString& caption, const char* name,
-                                   const QKeySequence& shortcut, void (WaveEditorWindow::*slot)()) {
+QAction* WaveEditorWindow::newItem(QMenu* menu, const QString& caption, const char* name,
+                                   const QKeySequence& shortcut) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
     if (!shortcut.isEmpty()) {
@@ -99,32 +105,35 @@ QAction* WaveEditorWindow::addItem(QMenu* menu, const QString& caption, const ch
         a->setShortcut(shortcut);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     }
+    return a;
+}
+
+QAction* WaveEditorWindow::addItem(QMenu* menu, const QString& caption, const char* name,
+                                   const QKeySequence& shortcut, void (WaveEditorWindow::*slot)()) {
+    QAction* a = newItem(menu, caption, name, shortcut);
     connect(a, &QAction::triggered, this, slot);
+    return a;
+}
+
+QAction* WaveEditorWindow::addHookItem(QMenu* menu, const QString& caption, const char* name,
+                                       const QKeySequence& shortcut,
+                                       std::function<void()> Hooks::*hook) {
+    QAction* a = newItem(menu, caption, name, shortcut);
+    connect(a, &QAction::triggered, this, [this, hook] { run(m_hooks.*hook); });
     return a;
 }
 
 void WaveEditorWindow::buildMenus() {
     QMenuBar* bar = menuBar();
-    auto hook = [](const std::function<void()>& h) {
-        if (h) {
-            h();
-        }
-    };
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuWaveFile"));
-    QAction* loadBank = file->addAction(QStringLiteral("&Load Wave Shape Bank"));
-    loadBank->setObjectName(QStringLiteral("mnuLoadWaveBank"));
-    loadBank->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    loadBank->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    loadBank->setToolTip(QStringLiteral("Load Wave Shape Bank"));
-    connect(loadBank, &QAction::triggered, this, [this, hook] { hook(m_hooks.loadBank); });
-    QAction* saveBank = file->addAction(QStringLiteral("&Save Wave Shape Bank As"));
-    saveBank->setObjectName(QStringLiteral("mnuSaveWaveBank"));
-    saveBank->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    saveBank->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    saveBank->setToolTip(QStringLiteral("Save  Wave Shape Bank"));
-    connect(saveBank, &QAction::triggered, this, [this, hook] { hook(m_hooks.saveBank); });
+    addHookItem(file, QStringLiteral("&Load Wave Shape Bank"), "mnuLoadWaveBank",
+                QKeySequence(Qt::CTRL | Qt::Key_L), &Hooks::loadBank)
+        ->setToolTip(QStringLiteral("Load Wave Shape Bank"));
+    addHookItem(file, QStringLiteral("&Save Wave Shape Bank As"), "mnuSaveWaveBank",
+                QKeySequence(Qt::CTRL | Qt::Key_S), &Hooks::saveBank)
+        ->setToolTip(QStringLiteral("Save  Wave Shape Bank"));
     addItem(file, QStringLiteral("&Load Preset Wave Shape Bank"), "mnuLoadPresetWaves", {},
             &WaveEditorWindow::loadPresetBank);
     file->addSeparator();
@@ -147,12 +156,10 @@ void WaveEditorWindow::buildMenus() {
 
     QMenu* midi = bar->addMenu(QStringLiteral("&Midi"));
     midi->setObjectName(QStringLiteral("mnuWaveMidi"));
-    QAction* receiveBank = midi->addAction(QStringLiteral("&Receive User Wave Shape Bank"));
-    receiveBank->setObjectName(QStringLiteral("mnuReceiveWaveBank"));
-    connect(receiveBank, &QAction::triggered, this, [this, hook] { hook(m_hooks.receiveBank); });
-    QAction* transmitBank = midi->addAction(QStringLiteral("&Transmit  User Wave Shape Bank"));
-    transmitBank->setObjectName(QStringLiteral("mnuTransmitWaveBank"));
-    connect(transmitBank, &QAction::triggered, this, [this, hook] { hook(m_hooks.transmitBank); });
+    addHookItem(midi, QStringLiteral("&Receive User Wave Shape Bank"), "mnuReceiveWaveBank", {},
+                &Hooks::receiveBank);
+    addHookItem(midi, QStringLiteral("&Transmit  User Wave Shape Bank"), "mnuTransmitWaveBank", {},
+                &Hooks::transmitBank);
     addItem(midi, QStringLiteral("Receive &Current  Wave Shape"), "mnuReceiveCurrentWave",
             QKeySequence(Qt::CTRL | Qt::Key_R), &WaveEditorWindow::receiveCurrentWave)
         ->setToolTip(QStringLiteral("Receive User Wave Shape"));
@@ -200,7 +207,7 @@ void WaveEditorWindow::buildMenus() {
 
     QAction* help = bar->addAction(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuWaveHelp"));
-    connect(help, &QAction::triggered, this, [this, hook] { hook(m_hooks.showHelp); });
+    connect(help, &QAction::triggered, this, [this] { run(m_hooks.showHelp); });
 }
 
 void WaveEditorWindow::buildToolbar() {
@@ -620,11 +627,6 @@ bool WaveEditorWindow::handleShortcut(int keyCode, KeyModifiers modifiers) {
     if (!modifiers.ctrl && !modifiers.alt) {
         return false;
     }
-    auto hook = [](const std::function<void()>& h) {
-        if (h) {
-            h();
-        }
-    };
     switch (keyCode) {
     case 'C':
         copyWave();
@@ -638,10 +640,10 @@ bool WaveEditorWindow::handleShortcut(int keyCode, KeyModifiers modifiers) {
         initialWave();
         return true;
     case 'L':
-        hook(m_hooks.loadBank);
+        run(m_hooks.loadBank);
         return true;
     case 'S':
-        hook(m_hooks.saveBank);
+        run(m_hooks.saveBank);
         return true;
     case 'R':
         receiveCurrentWave();

@@ -98,8 +98,12 @@ private:
     void buildMenus();
     void buildToolbar();
     QWidget* buildCentre();
+    QAction* newItem(QMenu* menu, const QString& caption, const char* name,
+                     const QKeySequence& shortcut);
     QAction* addItem(QMenu* menu, const QString& caption, const char* name,
                      const QKeySequence& shortcut, void (WaveEditorWindow::*slot)());
+    QAction* addHookItem(QMenu* menu, const QString& caption, const char* name,
+                         const QKeySequence& shortcut, std::function<void()> Hooks::*hook);
     [[nodiscard]] int shapeParameter() const;
     // A Wave Shape can be written only where the instrument keeps user waves.
     bool userWaveOrMessage();

@@ -7,8 +7,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -28,19 +26,7 @@ namespace {
 
 using testing::EditorFixture;
 
-// Where the handle of a slider is drawn, so a press grabs it instead of paging.
-QPoint handleCentre(QSlider* s) {
-    QStyleOptionSlider opt;
-    opt.initFrom(s);
-    opt.orientation = s->orientation();
-    opt.minimum = s->minimum();
-    opt.maximum = s->maximum();
-    opt.sliderPosition = s->sliderPosition();
-    opt.sliderValue = s->value();
-    opt.upsideDown = s->invertedAppearance() != (opt.orientation == Qt::Vertical);
-    opt.subControls = QStyle::SC_SliderHandle;
-    return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s).center();
-}
+using testing::sliderHandleCentre;
 
 struct SequencerWindowTest : ::testing::Test {
     EditorFixture f;
@@ -120,9 +106,9 @@ struct SequencerWindowTest : ::testing::Test {
     }
     // A press on the handle, a move of the handle to a position, and the release.
     void drag(QSlider* s, int to) {
-        QTest::mousePress(s, Qt::LeftButton, {}, handleCentre(s));
+        QTest::mousePress(s, Qt::LeftButton, {}, sliderHandleCentre(s));
         s->setSliderPosition(to);
-        QTest::mouseRelease(s, Qt::LeftButton, {}, handleCentre(s));
+        QTest::mouseRelease(s, Qt::LeftButton, {}, sliderHandleCentre(s));
     }
 };
 
@@ -197,14 +183,14 @@ TEST_F(SequencerWindowTest, ShiftWorksWithinOnePress) {
     QSlider* shift = named<QSlider>(QStringLiteral("HSUD_2"));
     const int start = shift->value();
 
-    QTest::mousePress(shift, Qt::LeftButton, {}, handleCentre(shift));
+    QTest::mousePress(shift, Qt::LeftButton, {}, sliderHandleCentre(shift));
     shift->setSliderPosition(start + 10);
     EXPECT_EQ(row(2)[0], kStepReset);
     EXPECT_EQ(row(2)[1], 40);
     shift->setSliderPosition(start);
     EXPECT_EQ(row(2)[0], 95) << "moving back within the press restores the row";
     shift->setSliderPosition(start + 10);
-    QTest::mouseRelease(shift, Qt::LeftButton, {}, handleCentre(shift));
+    QTest::mouseRelease(shift, Qt::LeftButton, {}, sliderHandleCentre(shift));
 
     drag(shift, start); // a new press starts from what the row holds now
     EXPECT_EQ(row(2)[0], 91);
@@ -219,12 +205,12 @@ TEST_F(SequencerWindowTest, RotateTurnsTheRowLeft) {
     }
     setRow(3, counting);
     QSlider* rotate = named<QSlider>(QStringLiteral("HSLR_3"));
-    QTest::mousePress(rotate, Qt::LeftButton, {}, handleCentre(rotate));
+    QTest::mousePress(rotate, Qt::LeftButton, {}, sliderHandleCentre(rotate));
     rotate->setSliderPosition(1);
     EXPECT_EQ(row(3), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1}));
     rotate->setSliderPosition(15);
     EXPECT_EQ(row(3), (std::vector<int>{16, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
-    QTest::mouseRelease(rotate, Qt::LeftButton, {}, handleCentre(rotate));
+    QTest::mouseRelease(rotate, Qt::LeftButton, {}, sliderHandleCentre(rotate));
     EXPECT_EQ(stored(stepOfRow(3, 0)), 16);
 }
 
@@ -330,7 +316,7 @@ TEST_F(SequencerWindowTest, KeyboardSteppingThroughTheCaption) {
     EXPECT_EQ(list->currentRow(), 12);
     list->setCurrentRow(13);
     EXPECT_EQ(stepChanges(), (std::vector<std::pair<int, int>>{{40, 13}}));
-    QTest::mousePress(step(41), Qt::LeftButton, {}, handleCentre(step(41)));
+    QTest::mousePress(step(41), Qt::LeftButton, {}, sliderHandleCentre(step(41)));
     EXPECT_FALSE(caption(40)->isSelected());
     EXPECT_TRUE(caption(41)->isSelected());
 }
