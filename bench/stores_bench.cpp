@@ -49,8 +49,8 @@ struct NullSequencer : SequencerView {
     void setStepSlider(int, int) override { s.hit(); }
     void showParameterText(int, const std::string& t) override { s.hit(t); }
     void setParameterSlider(int, int) override { s.hit(); }
-    void placeStepPointer(int) override { s.hit(); }
-    void setStepPointerVisible(bool) override { s.hit(); }
+    void placeSongPointer(int) override { s.hit(); }
+    void setSongPointerVisible(bool) override { s.hit(); }
 };
 struct NullEnvelope : EnvelopeView {
     Sink& s;

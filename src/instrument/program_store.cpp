@@ -132,15 +132,32 @@ void ProgramStore::showParameterRefreshes(int p, int v, bool displayOnly) {
 }
 
 void ProgramStore::applyStep(int part, int s, int v) {
-    if (!validPart(part) || s < 0 || s >= kStepCount) {
+    if (!storeAndShowStep(part, s, v)) {
         return;
+    }
+    if (m_ctx.state().displayOnly) {
+        if (SequencerView* seq = m_ctx.views.openSequencer()) {
+            seq->setStepSlider(s, v);
+        }
+        return;
+    }
+    sendLinked(kStepLinkOffset, msg::stepChange(s, v), kFirstStepParameter + s, v);
+}
+
+void ProgramStore::storeStep(int s, int v) {
+    storeAndShowStep(m_ctx.state().currentPart, s, v);
+}
+
+bool ProgramStore::storeAndShowStep(int part, int s, int v) {
+    if (!validPart(part) || s < 0 || s >= kStepCount) {
+        return false;
     }
     EditorState& st = m_ctx.state();
     EditBuffer& buffer = m_ctx.data.editBuffers[part];
     const int cell = kFirstStepParameter + s;
     buffer[cell] = static_cast<std::int16_t>(v);
     if (part != st.currentPart) {
-        return;
+        return false;
     }
     st.sequenceLength = kStepsPerSequence;
     for (int i = 0; i < kStepsPerSequence; ++i) {
@@ -154,20 +171,13 @@ void ProgramStore::applyStep(int part, int s, int v) {
     if (views.programEditor != nullptr) {
         views.programEditor->refreshStep(s, v);
     }
-    SequencerView* seq = views.openSequencer();
-    if (seq != nullptr) {
+    if (SequencerView* seq = views.openSequencer()) {
         if (auto text = m_ctx.catalogue.textOfValue(cell, v)) {
             seq->showStepText(s, *text);
         }
     }
     views.showFieldB(changeText(m_ctx.catalogue, cell, v));
-    if (st.displayOnly) {
-        if (seq != nullptr) {
-            seq->setStepSlider(s, v);
-        }
-        return;
-    }
-    sendLinked(kStepLinkOffset, msg::stepChange(s, v), cell, v);
+    return true;
 }
 
 void ProgramStore::sendLinked(int linkOffset, const Bytes& change, int cell, int value) {
@@ -319,6 +329,10 @@ void ProgramStore::showName(const std::string& name) {
 
 void ProgramStore::sendEditBuffer() {
     sendProgramToEditBuffer(editBufferData(), currentName(), true);
+}
+
+void ProgramStore::sendEditBufferWithoutReload() {
+    sendProgramToEditBuffer(editBufferData(), currentName(), false);
 }
 
 void ProgramStore::sendProgramToEditBuffer(const std::string& data, const std::string& name,

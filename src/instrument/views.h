@@ -39,9 +39,10 @@ public:
     // Parameters 54, 56..59, 66, 67, 73..75, 77..79.
     virtual void showParameterText(int parameter, const std::string& text) = 0;
     virtual void setParameterSlider(int parameter, int value) = 0;
-    // The MIDI clock follower's marker, as in the Program editor.
-    virtual void placeStepPointer(int step) = 0;
-    virtual void setStepPointerVisible(bool visible) = 0;
+    // The song-pointer marker, moved by the MIDI clock follower to the column of a step while
+    // the instrument's sequencer runs.
+    virtual void placeSongPointer(int step) = 0;
+    virtual void setSongPointerVisible(bool visible) = 0;
 };
 
 // One envelope editor (CN_env1..3). Its value texts are kept up to date once it has been shown.
@@ -189,7 +190,7 @@ struct Views {
             programEditor->placeSongPointer(step);
         }
         if (SequencerView* s = openSequencer()) {
-            s->placeStepPointer(step);
+            s->placeSongPointer(step);
         }
     }
     void showStepPointers(bool shown) const {
@@ -197,7 +198,7 @@ struct Views {
             programEditor->setSongPointerVisible(shown);
         }
         if (SequencerView* s = openSequencer()) {
-            s->setStepPointerVisible(shown);
+            s->setSongPointerVisible(shown);
         }
     }
     void showFieldB(const std::string& text) const {

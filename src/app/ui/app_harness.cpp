@@ -18,6 +18,9 @@
 #include "app/ui/termination_signals.h"
 #include "editors/ui/envelope_editor_window.h"
 #include "editors/ui/program_editor_window.h"
+#include "editors/ui/sequencer_functions_window.h"
+#include "editors/ui/sequencer_window.h"
+#include "editors/ui/wave_editor_window.h"
 #include "files/all_data_file.h"
 #include "files/bank_files.h"
 #include "files/file_io.h"
@@ -62,6 +65,9 @@ AppHarness::AppHarness(std::filesystem::path dataFolder, MidiBackend& backend, O
     m_keys.setShortcutHandler(WindowKind::Main, [this](int key, KeyModifiers mods) {
         return m_main != nullptr && m_main->handleShortcut(key, mods);
     });
+    m_keys.setShortcutHandler(WindowKind::WaveEditor, [this](int key, KeyModifiers mods) {
+        return m_waveEditor != nullptr && m_waveEditor->handleShortcut(key, mods);
+    });
     m_keyFilter = std::make_unique<KeyboardRoutingFilter>(m_keys);
     qApp->installEventFilter(m_keyFilter.get());
     if (m_options.catchTerminationSignals) {
@@ -75,8 +81,12 @@ AppHarness::AppHarness(std::filesystem::path dataFolder, MidiBackend& backend, O
 AppHarness::~AppHarness() {
     m_splash->stop();
     qApp->removeEventFilter(m_keyFilter.get());
+    // The functions work on the sequencer window's sliders: they go first.
+    delete m_sequencerFunctions.data();
     // The main window takes the windows shown inside it; the others were never parented.
     delete m_main.data();
+    delete m_sequencer.data();
+    delete m_waveEditor.data();
     delete m_programEditor.data();
     for (const auto& editor : m_envelopes) {
         delete editor.data();
@@ -289,6 +299,7 @@ void AppHarness::createEditors() {
     m_programEditor = new ProgramEditorWindow(m_context, m_stores.program, {}, *m_pickMenus);
     ProgramEditorWindow::Openers openers;
     openers.envelopeEditor = [this](int number) { openEnvelopeEditor(number); };
+    openers.waveEditor = [this](int oscillator) { openWaveEditor(oscillator); };
     openers.sequencer = [this] {
         if (m_main != nullptr && m_main->hooks().showSequencer) {
             m_main->hooks().showSequencer();
@@ -296,19 +307,123 @@ void AppHarness::createEditors() {
     };
     m_programEditor->setOpeners(std::move(openers));
     m_pickMenus->setEnvelopeEditorOpener([this](int number) { openEnvelopeEditor(number); });
+    MainWindowHooks& hooks = m_main->hooks();
+    hooks.showSequencer = [this] { openSequencer(); };
+    hooks.showWaveEditor = [this] { openWaveEditor(3); };
+    hooks.showSequencerReset = [this] {
+        if (m_sequencer != nullptr) {
+            m_sequencer->showResetReleased();
+        }
+    };
     // Inside the main window the editors get no activation of their own: the area tells them.
     connect(m_main->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-        QWidget* current = sub != nullptr ? sub->widget() : nullptr;
-        for (const auto& editor : m_envelopes) {
-            if (editor != nullptr && editor != current && editor->isActive()) {
-                editor->deactivate();
-            }
-        }
-        if (auto* editor = qobject_cast<EnvelopeEditorWindow*>(current);
-            editor != nullptr && !editor->isActive()) {
-            editor->activate();
-        }
+        editorActivated(sub != nullptr ? sub->widget() : nullptr);
     });
+}
+
+void AppHarness::editorActivated(QWidget* current) {
+    for (const auto& editor : m_envelopes) {
+        if (editor != nullptr && editor != current && editor->isActive()) {
+            editor->deactivate();
+        }
+    }
+    if (auto* editor = qobject_cast<EnvelopeEditorWindow*>(current);
+        editor != nullptr && !editor->isActive()) {
+        editor->activate();
+    }
+    if (current != nullptr && current == m_sequencer) {
+        m_sequencer->activate();
+    }
+    if (current != nullptr && current == m_waveEditor) {
+        m_waveEditor->activate();
+    }
+}
+
+void AppHarness::openSequencer() {
+    if (m_main == nullptr || m_pickMenus == nullptr) {
+        return;
+    }
+    if (m_sequencer == nullptr) {
+        SequencerWindow::Hooks hooks;
+        hooks.start = [this] { m_ports.sequencerStart(); };
+        hooks.stop = [this] { m_ports.sequencerStop(); };
+        hooks.resume = [this] { m_ports.sequencerContinue(); };
+        hooks.reset = [this] { m_ports.sequencerReset(); };
+        hooks.openFunctions = [this](int row) { openSequencerFunctions(row); };
+        hooks.loadTemplates = [this](std::vector<SequenceTemplate>& list) {
+            return m_files->loadSequenceTemplates(list);
+        };
+        hooks.saveTemplates = [this](const std::vector<SequenceTemplate>& list) {
+            return m_files->saveSequenceTemplates(list);
+        };
+        hooks.showHelp = [this] { showHelp(kHelpSequencer); };
+        m_sequencer =
+            new SequencerWindow(m_context, m_stores.program, *m_pickMenus, std::move(hooks));
+    }
+    m_main->showChild(m_sequencer);
+    m_sequencer->Update_Form();
+    m_sequencer->activate();
+}
+
+void AppHarness::openSequencerFunctions(int row) {
+    if (m_main == nullptr || m_sequencer == nullptr) {
+        return;
+    }
+    if (m_sequencerFunctions == nullptr) {
+        m_sequencerFunctions = new SequencerFunctionsWindow(*m_sequencer, m_random);
+    }
+    m_main->showChild(m_sequencerFunctions);
+    m_sequencerFunctions->open(row);
+}
+
+void AppHarness::openWaveEditor(int oscillator) {
+    if (m_main == nullptr) {
+        return;
+    }
+    if (m_waveEditor == nullptr) {
+        WaveEditorWindow::Hooks hooks;
+        hooks.showMessage = [this](const std::string& text) { message(text); };
+        // After a whole bank the editor shows the Wave Shape it edits again.
+        auto thenShowEdited = [this] {
+            if (m_waveEditor != nullptr) {
+                m_waveEditor->activate();
+            }
+        };
+        hooks.loadBank = [this, thenShowEdited] {
+            m_files->loadWaveBank();
+            thenShowEdited();
+        };
+        hooks.saveBank = [this] { m_files->saveWaveBank(); };
+        hooks.receiveBank = [this, thenShowEdited] {
+            m_main->bulkReceive(bulkjob::kUserWaves);
+            thenShowEdited();
+        };
+        hooks.transmitBank = [this] { m_main->bulkTransmit(bulkjob::kUserWaves); };
+        hooks.loadTemplates = [this](std::vector<WaveTemplate>& list) {
+            return m_files->loadWaveTemplates(list);
+        };
+        hooks.saveTemplates = [this](const std::vector<WaveTemplate>& list) {
+            return m_files->saveWaveTemplates(list);
+        };
+        hooks.showHelp = [this] { showHelp(kHelpWaveEditor); };
+        m_waveEditor =
+            new WaveEditorWindow(m_context, m_stores.program, m_stores.wave, std::move(hooks));
+        KeyboardRoutingFilter::setWindowKind(m_waveEditor, WindowKind::WaveEditor);
+    }
+    m_main->showChild(m_waveEditor);
+    m_waveEditor->setOscillator(oscillator);
+}
+
+WaveEditorWindow* AppHarness::waveEditor() const {
+    return m_waveEditor.data();
+}
+
+SequencerWindow* AppHarness::sequencer() const {
+    return m_sequencer.data();
+}
+
+SequencerFunctionsWindow* AppHarness::sequencerFunctions() const {
+    return m_sequencerFunctions.data();
 }
 
 void AppHarness::openEnvelopeEditor(int number) {

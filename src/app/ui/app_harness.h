@@ -20,6 +20,7 @@
 #include "app/settings_file.h"
 #include "app/startup.h"
 #include "app/ui/shared_pictures.h"
+#include "editors/random_source.h"
 #include "files/file_commands.h"
 #include "instrument/catalogue.h"
 #include "instrument/editor_context.h"
@@ -42,6 +43,9 @@ class QWidget;
 namespace veltrix {
 
 class BulkReceiveWindow;
+class SequencerFunctionsWindow;
+class SequencerWindow;
+class WaveEditorWindow;
 class EnvelopeEditorWindow;
 class ProgramEditorWindow;
 class BulkTransmitWindow;
@@ -139,6 +143,17 @@ public:
     [[nodiscard]] ProgramEditorWindow* programEditor() const;
     // Envelope editor 1 (filter), 2 (VCA) or 3, created on first use and shown in front.
     void openEnvelopeEditor(int number);
+    // The sequencer window, created on first use, refilled from the store and shown in front.
+    void openSequencer();
+    // The sequencer functions for a row of the sequencer window.
+    void openSequencerFunctions(int row);
+    [[nodiscard]] SequencerWindow* sequencer() const;
+    [[nodiscard]] SequencerFunctionsWindow* sequencerFunctions() const;
+    // The Wave Shape editor for oscillator 3 or 4, created on first use and shown in front.
+    void openWaveEditor(int oscillator);
+    [[nodiscard]] WaveEditorWindow* waveEditor() const;
+    // Where the editing tools take their chance from; seeded from the clock.
+    [[nodiscard]] RandomSource& random() { return m_random; }
 
 signals:
     void mainWindowReady(); // shown, the splash window closed
@@ -152,6 +167,7 @@ private:
     void connectPorts();
     void connectBulkTransfers();
     void createEditors();
+    void editorActivated(QWidget* window);
     void takePacingFromSettings();
     void putPacingIntoSettings();
     FileCommandHooks fileHooks();
@@ -183,6 +199,7 @@ private:
     RecentFiles m_recent{m_settings};
     ShellValues m_values;
     SharedPictures m_pictures;
+    SeededRandomSource m_random = SeededRandomSource::fromClock();
     KeyRouter m_keys;
     std::unique_ptr<FileDialogFrame> m_dialogs;
     FileChooser m_chooser; // set by tests in place of the dialog
@@ -201,6 +218,9 @@ private:
     QPointer<PickMenuHolder> m_pickMenus;
     QPointer<ProgramEditorWindow> m_programEditor;
     std::array<QPointer<EnvelopeEditorWindow>, kEnvelopeEditorCount> m_envelopes;
+    QPointer<SequencerWindow> m_sequencer;
+    QPointer<SequencerFunctionsWindow> m_sequencerFunctions;
+    QPointer<WaveEditorWindow> m_waveEditor;
     QPointer<BulkReceiveWindow> m_receiveWindow;   // shown modal over the main window
     QPointer<BulkTransmitWindow> m_transmitWindow; // also sends the OS update
 

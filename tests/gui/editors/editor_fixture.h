@@ -4,6 +4,9 @@
 // and a recording output port standing in for the wire.
 
 #include <QApplication>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -83,6 +86,21 @@ struct EditorFixture {
         store.receiveProgramDump(msg::editBufferDump(programData));
     }
 };
+
+// Where a slider draws its handle, so a press grabs it instead of paging.
+inline QPoint sliderHandleCentre(QSlider* s) {
+    QStyleOptionSlider option;
+    option.initFrom(s);
+    option.orientation = s->orientation();
+    option.minimum = s->minimum();
+    option.maximum = s->maximum();
+    option.sliderPosition = s->sliderPosition();
+    option.sliderValue = s->value();
+    option.upsideDown = s->invertedAppearance() != (option.orientation == Qt::Vertical);
+    return s->style()
+        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s)
+        .center();
+}
 
 template <typename T> T* find(QWidget* root, const QString& name) {
     return root->findChild<T*>(name);

@@ -194,6 +194,25 @@ TEST(ProgramStore, StepRefreshesStatusAndSequenceLength) {
     EXPECT_EQ(e.port.sent, (std::vector<Bytes>{msg::stepChange(17, 101)}));
 }
 
+TEST(ProgramStore, QuietlyStoredStepsLeaveTheSequencerSlidersAndGoOutInOneDump) {
+    Editor e;
+    e.stores.program.storeStep(2, kStepOff);
+    e.stores.program.storeStep(16, kStepReset);
+    e.stores.program.storeStep(70, 5); // no such step: nothing happens
+    EXPECT_TRUE(e.port.sent.empty());
+    EXPECT_EQ(e.data.editBuffers[0][kFirstStepParameter + 2], kStepOff);
+    EXPECT_TRUE(e.log.has("editor.step 2 102"));
+    EXPECT_TRUE(e.log.has("seq.steptext 16 RST"));
+    EXPECT_TRUE(e.log.with("seq.stepslider").empty());
+
+    e.log.clear();
+    e.stores.program.sendEditBufferWithoutReload();
+    ASSERT_EQ(e.port.sent.size(), 1U);
+    EXPECT_EQ(e.port.sent[0], msg::editBufferDump(dataFromEditBuffer(e.data.editBuffers[0])));
+    EXPECT_TRUE(e.log.with("seq.stepslider").empty()) << "the windows are not reloaded";
+    EXPECT_TRUE(e.log.with("editor.parameter").empty());
+}
+
 TEST(ProgramStore, EditBufferDataLowersStepsAboveTheirMaximum) {
     Editor e;
     EditBuffer& b = e.data.editBuffers[0];

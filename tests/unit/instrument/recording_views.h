@@ -94,8 +94,8 @@ struct FakeSequencer : SequencerView {
         log.add("seq.text " + n(p) + " " + t);
     }
     void setParameterSlider(int p, int v) override { log.add("seq.slider " + n(p) + " " + n(v)); }
-    void placeStepPointer(int s) override { log.add("seq.pointer " + n(s)); }
-    void setStepPointerVisible(bool v) override { log.add("seq.pointer shown " + n(v)); }
+    void placeSongPointer(int s) override { log.add("seq.pointer " + n(s)); }
+    void setSongPointerVisible(bool v) override { log.add("seq.pointer shown " + n(v)); }
 };
 
 struct FakeEnvelope : EnvelopeView {
