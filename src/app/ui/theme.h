@@ -186,6 +186,10 @@ signals:
 // accent and its text this colour.
 [[nodiscard]] QColor sectionHotText(Section s, Variant variant);
 
+// A widget's text (or background) in a named colour; kept when the look switches.
+void setTextColour(QWidget* widget, Colour c);
+void setBackgroundColour(QWidget* widget, Colour c);
+
 // Marks a panel (and everything in it) as belonging to a section.
 void setSection(QWidget* widget, Section s);
 // The section of the nearest marked ancestor; None when there is none.

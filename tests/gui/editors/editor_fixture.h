@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ui/pick_menu.h"
+#include "app/ui/theme.h"
 #include "editors/keyboard_player_callbacks.h"
 #include "instrument/catalogue.h"
 #include "instrument/editor_context.h"
@@ -42,6 +43,7 @@ struct EditorFixture {
     PickMenuHolder menus{catalogue};
 
     EditorFixture() {
+        theme::install(LookChoice::Light); // the editor's windows as the application shows them
         outgoing.setOutput(&port);
         // As the application wires the pickers: a choice applies to the part being edited.
         menus.setApplyParameter(

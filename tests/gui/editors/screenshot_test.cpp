@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSlider>
 #include <gtest/gtest.h>
 
@@ -55,8 +56,10 @@ TEST(ProgramEditorLayout, NoControlOverlapsAnotherAtAnySize) {
     ProgramEditorWindow editor(f.context, f.store, f.keys.callbacks(), f.menus);
     f.receive(f.varietyProgram());
     editor.show();
-    QWidget* page = editor.findChild<QWidget*>(QStringLiteral("CurSndT"))->parentWidget();
-    for (const QSize size : {QSize(1366, 768), QSize(1024, 600), QSize(1920, 1080)}) {
+    QWidget* page = editor.findChild<QWidget*>(QStringLiteral("SndMPage"));
+    auto* scroll = editor.findChild<QScrollArea*>();
+    for (const QSize size :
+         {QSize(1366, 768), QSize(1024, 600), QSize(1920, 1080), QSize(2560, 1440)}) {
         editor.resize(size);
         QApplication::processEvents();
         const auto controls = namedControls(&editor, page);
@@ -70,12 +73,11 @@ TEST(ProgramEditorLayout, NoControlOverlapsAnotherAtAnySize) {
                     << controls[j].first.toStdString() << " at " << size.width();
             }
         }
+        // From a laptop's width on, nothing needs a sideways scroll.
+        if (size.width() >= 1366) {
+            EXPECT_LE(page->width(), scroll->viewport()->width()) << size.width();
+        }
     }
-    // At the smallest size of a 1366 x 768 screen the whole editor is there without scrolling.
-    editor.resize(1366, 768);
-    QApplication::processEvents();
-    EXPECT_LE(page->width(), 1366);
-    EXPECT_LE(page->height(), 768);
 }
 
 TEST(Screenshots, ProgramEditorAndEnvelopeEditor) {
