@@ -52,6 +52,8 @@ public:
     void showName(const std::string& name);
 
 private:
+    // Shows the current slot's stored name with its label, when it has one.
+    void showKnownName();
     void sendLinked(int linkOffset, const Bytes& change, int cell, int value);
     void showParameterRefreshes(int parameter, int value, bool displayOnly);
 

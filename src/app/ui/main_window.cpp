@@ -563,6 +563,7 @@ void MainWindow::buildPianoPanel() {
         label = new QLabel(m_pianoPanel);
         label->setAlignment(Qt::AlignCenter);
         slider = new QSlider(Qt::Vertical, m_pianoPanel);
+        theme::makePlayable(slider);
         slider->setObjectName(QString::fromLatin1(name));
         slider->setToolTip(tooltip);
         slider->setRange(0, maximum);
@@ -610,6 +611,7 @@ void MainWindow::buildStatusBar() {
         return label;
     };
     m_statA = field("StatA", 3, 200);
+    theme::setFontRole(m_statA, theme::Font::Monospace); // message bytes read as columns
     m_statB = field("StatB", 2, 160);
     m_statC = field("StatC", 1, 100);
     m_level = new QProgressBar(this);

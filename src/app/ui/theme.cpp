@@ -105,6 +105,7 @@ constexpr std::array<Pair, kColourCount> kColours = {{
     {0x121830, 0x121830}, // PictureBackgroundTop
     {0x461438, 0x461438}, // PictureBackgroundBottom
     {0xffffff, 0xffffff}, // PictureText
+    {0x5aaaff, 0x5aaaff}, // PictureDetail
     {0xff9a2e, 0xff9a2e}, // PictureAccent
 }};
 
@@ -317,6 +318,16 @@ void setTextColour(QWidget* widget, Colour c) {
         p.setColor(QPalette::Active, role, colour(c));
         p.setColor(QPalette::Inactive, role, colour(c));
     }
+    widget->setPalette(p);
+}
+
+void clearTextColour(QWidget* widget) {
+    if (widget == nullptr) {
+        return;
+    }
+    widget->setProperty(kTextColourProperty, QVariant());
+    QPalette p = widget->palette();
+    p.setResolveMask(0); // nothing of its own: the palette comes from its parent again
     widget->setPalette(p);
 }
 

@@ -117,6 +117,7 @@ enum class Colour {
     PictureBackgroundTop,
     PictureBackgroundBottom,
     PictureText,
+    PictureDetail,
     PictureAccent,
 };
 inline constexpr int kColourCount = static_cast<int>(Colour::PictureAccent) + 1;
@@ -189,6 +190,8 @@ signals:
 // A widget's text (or background) in a named colour; kept when the look switches.
 void setTextColour(QWidget* widget, Colour c);
 void setBackgroundColour(QWidget* widget, Colour c);
+// Back to the palette's own text colour.
+void clearTextColour(QWidget* widget);
 
 // Marks a panel (and everything in it) as belonging to a section.
 void setSection(QWidget* widget, Section s);
