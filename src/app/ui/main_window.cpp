@@ -264,23 +264,10 @@ void MainWindow::buildComboMenu() {
     for (int b = 0; b < kComboBankCount; ++b) {
         const QByteArray n = QByteArray::number(b);
         addItem(load, QString::fromLatin1(kComboBankCaptions[b]),
-                ("mnuComboLoadBank_" + n).constData(), {}, [this, b] {
-                    fileCommand([this, b] { return m_app.fileCommands().loadComboBank(b); },
-                                [this, b](const QString& file) {
-                                    return QStringLiteral("Combo Bank %1 loaded from %2: %3 Combos")
-                                        .arg(bankLetter(b), file)
-                                        .arg(filledCombos(b));
-                                });
-                });
+                ("mnuComboLoadBank_" + n).constData(), {},
+                [this, b] { bankFile(false, false, b); });
         addItem(save, QString::fromLatin1(kComboBankCaptions[b]),
-                ("mnuComboSaveBank_" + n).constData(), {}, [this, b] {
-                    fileCommand([this, b] { return m_app.fileCommands().saveComboBank(b); },
-                                [this, b](const QString& file) {
-                                    return QStringLiteral("Combo Bank %1 saved to %2: %3 Combos")
-                                        .arg(bankLetter(b), file)
-                                        .arg(filledCombos(b));
-                                });
-                });
+                ("mnuComboSaveBank_" + n).constData(), {}, [this, b] { bankFile(false, true, b); });
     }
     m_comboMenu->addSeparator();
     addItem(m_comboMenu, QStringLiteral("L&oad Single Combo"), "mnuLoadSingleCombo", {}, [this] {
@@ -334,25 +321,11 @@ void MainWindow::buildProgramMenu() {
     for (int b = 0; b < kProgramBankCount; ++b) {
         const QByteArray n = QByteArray::number(b);
         addItem(load, QString::fromLatin1(kProgramBankCaptions[b]),
-                ("mnuProgramLoadBank_" + n).constData(), {}, [this, b] {
-                    fileCommand([this, b] { return m_app.fileCommands().loadProgramBank(b); },
-                                [this, b](const QString& file) {
-                                    return QStringLiteral(
-                                               "Program Bank %1 loaded from %2: %3 Programs")
-                                        .arg(bankLetter(b), file)
-                                        .arg(filledPrograms(b));
-                                });
-                });
+                ("mnuProgramLoadBank_" + n).constData(), {},
+                [this, b] { bankFile(true, false, b); });
         addItem(save, QString::fromLatin1(kProgramBankCaptions[b]),
-                ("mnuProgramSaveBank_" + n).constData(), {}, [this, b] {
-                    fileCommand([this, b] { return m_app.fileCommands().saveProgramBank(b); },
-                                [this, b](const QString& file) {
-                                    return QStringLiteral(
-                                               "Program Bank %1 saved to %2: %3 Programs")
-                                        .arg(bankLetter(b), file)
-                                        .arg(filledPrograms(b));
-                                });
-                });
+                ("mnuProgramSaveBank_" + n).constData(), {},
+                [this, b] { bankFile(true, true, b); });
     }
     m->addSeparator();
     addItem(m, QStringLiteral("L&oad Single Program"), "mnuLoadSingleProgram", {}, [this] {
@@ -1405,6 +1378,24 @@ void MainWindow::saveAllData() {
     fileCommand(
         [this] { return m_app.fileCommands().saveAllData(); },
         [](const QString& file) { return QStringLiteral("All data saved to %1").arg(file); });
+}
+
+void MainWindow::bankFile(bool program, bool save, int bank) {
+    FileCommands& files = m_app.fileCommands();
+    fileCommand(
+        [&] {
+            if (program) {
+                return save ? files.saveProgramBank(bank) : files.loadProgramBank(bank);
+            }
+            return save ? files.saveComboBank(bank) : files.loadComboBank(bank);
+        },
+        [&](const QString& file) {
+            const QString kind = program ? QStringLiteral("Program") : QStringLiteral("Combo");
+            return QStringLiteral("%1 Bank %2 %3 %4: %5 %1s")
+                .arg(kind, bankLetter(bank),
+                     save ? QStringLiteral("saved to") : QStringLiteral("loaded from"), file)
+                .arg(program ? filledPrograms(bank) : filledCombos(bank));
+        });
 }
 
 int MainWindow::filledPrograms(int bank) const {

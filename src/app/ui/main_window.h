@@ -223,6 +223,8 @@ private:
     // Runs a file command; when it did its work, tells so with the chosen file's name.
     void fileCommand(const std::function<bool()>& command,
                      const std::function<QString(const QString& fileName)>& feedback);
+    // Loads or saves a Program (or Combo) bank file and says so.
+    void bankFile(bool program, bool save, int bank);
     [[nodiscard]] int filledPrograms(int bank) const;
     [[nodiscard]] int filledCombos(int bank) const;
     [[nodiscard]] bool isFixedFrame(const QObject* object) const;

@@ -127,12 +127,6 @@ constexpr QRgb kDarkPanelBase = 0x2a2e35;
 constexpr double kLightPanelTint = 0.07;
 constexpr double kDarkPanelTint = 0.10;
 
-QColor blend(const QColor& a, const QColor& b, double t) {
-    return QColor::fromRgbF(static_cast<float>(a.redF() * (1 - t) + b.redF() * t),
-                            static_cast<float>(a.greenF() * (1 - t) + b.greenF() * t),
-                            static_cast<float>(a.blueF() * (1 - t) + b.blueF() * t));
-}
-
 double channel(double c) {
     return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
@@ -151,27 +145,10 @@ QFont baseFont() {
 }
 
 const char* sectionName(Section s) {
-    switch (s) {
-    case Section::None:
-        return "panel";
-    case Section::Oscillators:
-        return "oscillators";
-    case Section::Filter:
-        return "filter";
-    case Section::Amplifier:
-        return "amplifier";
-    case Section::Envelopes:
-        return "envelopes";
-    case Section::Lfos:
-        return "LFOs";
-    case Section::Modulation:
-        return "modulation";
-    case Section::Sequencer:
-        return "sequencer";
-    case Section::Controls:
-        return "controls";
-    }
-    return "panel";
+    constexpr std::array<const char*, kSectionCount> kNames = {
+        "panel", "oscillators", "filter",    "amplifier", "envelopes",
+        "LFOs",  "modulation",  "sequencer", "controls"};
+    return kNames.at(static_cast<std::size_t>(s));
 }
 
 } // namespace
@@ -301,7 +278,7 @@ QColor sectionPanel(Section s, Variant v) {
     if (s == Section::None) {
         return base;
     }
-    return blend(base, sectionAccent(s, v), dark ? kDarkPanelTint : kLightPanelTint);
+    return mix(base, sectionAccent(s, v), dark ? kDarkPanelTint : kLightPanelTint);
 }
 
 QColor sectionHotText(Section, Variant v) {
@@ -423,6 +400,12 @@ std::vector<TextPair> textPairs(Variant v) {
             {name + QStringLiteral(" caption"), colour(Colour::CaptionText, v), panel, 4.5});
     }
     return pairs;
+}
+
+QColor mix(const QColor& a, const QColor& b, double t) {
+    return QColor::fromRgbF(static_cast<float>(a.redF() * (1 - t) + b.redF() * t),
+                            static_cast<float>(a.greenF() * (1 - t) + b.greenF() * t),
+                            static_cast<float>(a.blueF() * (1 - t) + b.blueF() * t));
 }
 
 double contrastRatio(const QColor& a, const QColor& b) {

@@ -210,6 +210,8 @@ struct TextPair {
     double minimumRatio = 4.5;
 };
 [[nodiscard]] std::vector<TextPair> textPairs(Variant variant);
+// A colour between a and b: t = 0 is a, 1 is b.
+[[nodiscard]] QColor mix(const QColor& a, const QColor& b, double t);
 // The contrast ratio of two colours, 1 to 21.
 [[nodiscard]] double contrastRatio(const QColor& a, const QColor& b);
 

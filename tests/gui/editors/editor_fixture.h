@@ -4,6 +4,9 @@
 // and a recording output port standing in for the wire.
 
 #include <QApplication>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -88,6 +91,20 @@ struct EditorFixture {
 
 template <typename T> T* find(QWidget* root, const QString& name) {
     return root->findChild<T*>(name);
+}
+
+// The centre of a slider's handle, where a drag starts.
+inline QPoint sliderHandleCentre(QSlider* s) {
+    QStyleOptionSlider option;
+    option.initFrom(s);
+    option.orientation = s->orientation();
+    option.minimum = s->minimum();
+    option.maximum = s->maximum();
+    option.sliderPosition = s->sliderPosition();
+    option.sliderValue = s->value();
+    return s->style()
+        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s)
+        .center();
 }
 
 } // namespace veltrix::testing

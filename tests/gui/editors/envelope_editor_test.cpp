@@ -69,18 +69,7 @@ protected:
         QMouseEvent event(type, at, to->mapToGlobal(at), button, held, Qt::NoModifier);
         QApplication::sendEvent(to, &event);
     }
-    static QPoint handleOf(QSlider* s) {
-        QStyleOptionSlider option;
-        option.initFrom(s);
-        option.orientation = s->orientation();
-        option.minimum = s->minimum();
-        option.maximum = s->maximum();
-        option.sliderPosition = s->sliderPosition();
-        option.sliderValue = s->value();
-        return s->style()
-            ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s)
-            .center();
-    }
+    static QPoint handleOf(QSlider* s) { return testing::sliderHandleCentre(s); }
 
     EditorFixture f;
     ProgramEditorWindow editor;

@@ -91,24 +91,10 @@ TEST_F(ProgramEditor, MouseDragOverASliderSendsNoRepeats) {
     EXPECT_EQ(window.selectedParameter(), 33); // pressing a slider selects its parameter
 }
 
-// The centre of a slider's handle, where a drag starts.
-QPoint handleCentre(QSlider* s) {
-    QStyleOptionSlider option;
-    option.initFrom(s);
-    option.orientation = s->orientation();
-    option.minimum = s->minimum();
-    option.maximum = s->maximum();
-    option.sliderPosition = s->sliderPosition();
-    option.sliderValue = s->value();
-    return s->style()
-        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s)
-        .center();
-}
-
 // Drags a slider's handle sideways by dx pixels and tells how far its value moved.
 int dragBy(QSlider* s, int dx, Qt::KeyboardModifiers modifiers) {
     const int before = s->value();
-    const QPoint start = handleCentre(s);
+    const QPoint start = testing::sliderHandleCentre(s);
     const auto send = [s, modifiers](QEvent::Type type, const QPoint& at, Qt::MouseButtons held) {
         QMouseEvent e(type, at, s->mapToGlobal(at), Qt::LeftButton, held, modifiers);
         QApplication::sendEvent(s, &e);

@@ -16,16 +16,10 @@
 #include "app/ui/theme.h"
 #include "editors/ui/program_editor_window.h"
 #include "tests/gui/shell/shell_fixture.h"
+#include "tests/support/screenshots.h"
 
 namespace veltrix::testing {
 namespace {
-
-QString screenshotFolder() {
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.cdUp(); // the tests live in build/tests
-    dir.mkpath(QStringLiteral("screenshots"));
-    return dir.filePath(QStringLiteral("screenshots"));
-}
 
 void saveShot(QWidget* widget, const QString& name) {
     const QImage image = widget->grab().toImage();
@@ -44,18 +38,6 @@ void saveToolbar(QMainWindow& main, const QString& name) {
     }
     used = used.adjusted(-4, -2, 4, 2).intersected(bar->rect());
     EXPECT_TRUE(bar->grab(used).save(QDir(screenshotFolder()).filePath(name)));
-}
-
-// The named controls of the Program editor, in the coordinates of its page.
-std::vector<std::pair<QString, QRect>> namedControls(QWidget* page) {
-    static const QRegularExpression kNamed(QStringLiteral("^(qSd|qSp|qSv|qSo|qSw|envThumb|qSH)_"));
-    std::vector<std::pair<QString, QRect>> out;
-    for (QWidget* w : page->findChildren<QWidget*>(kNamed)) {
-        if (w->isVisible()) {
-            out.emplace_back(w->objectName(), QRect(w->mapTo(page, QPoint(0, 0)), w->size()));
-        }
-    }
-    return out;
 }
 
 class Look : public Shell {

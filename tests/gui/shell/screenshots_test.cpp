@@ -10,16 +10,10 @@
 #include "app/ui/help_window.h"
 #include "app/ui/splash_window.h"
 #include "shell_fixture.h"
+#include "tests/support/screenshots.h"
 
 namespace veltrix::testing {
 namespace {
-
-QString screenshotFolder() {
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.cdUp(); // the tests live in build/tests
-    dir.mkpath(QStringLiteral("screenshots"));
-    return dir.filePath(QStringLiteral("screenshots"));
-}
 
 QWidget* topLevelNamed(const QString& name) {
     for (QWidget* w : QApplication::allWidgets()) {
