@@ -272,6 +272,7 @@ void ProgramStore::receiveProgramDump(const Bytes& message) {
             ed->redrawEnvelopeThumbnail(env);
         }
     }
+    showKnownName();
     // The mono instrument does not send the name with the Program, so ask for it.
     if (st.instrumentModel == InstrumentModel::Veltrix) {
         m_ctx.outgoing.sendIfOnline(msg::requestName(st.currentProgramBank, st.currentProgramSlot));
@@ -309,6 +310,30 @@ void ProgramStore::receiveProgramName(const Bytes& message) {
     m_ctx.data.editName[m_ctx.state().currentPart] = name;
     if (m_ctx.views.programEditor != nullptr) {
         m_ctx.views.programEditor->showSlotAndName("  " + slotLabel(bank, slot), name);
+    }
+}
+
+void ProgramStore::showKnownName() {
+    // A dump carries no name, but the slot it stands for often has one already (from a bank
+    // receive, a file or an earlier name message): the editor shows it rather than a blank or
+    // the previous Program's name. A name message that follows replaces it.
+    const EditorState& st = m_ctx.state();
+    // In Combo mode the parts play Programs of their own, not the current slot's.
+    if (st.inComboMode() || !validSlot(st.currentProgramBank, st.currentProgramSlot)) {
+        return;
+    }
+    const std::string& stored = m_ctx.data
+                                    .programBanks[static_cast<std::size_t>(st.currentProgramBank)]
+                                                 [static_cast<std::size_t>(st.currentProgramSlot)]
+                                    .name;
+    if (stored.find_first_not_of(' ') == std::string::npos) {
+        return;
+    }
+    const std::string name = padName(stored);
+    m_ctx.data.editName[static_cast<std::size_t>(st.currentPart)] = name;
+    if (m_ctx.views.programEditor != nullptr) {
+        m_ctx.views.programEditor->showSlotAndName(
+            "  " + slotLabel(st.currentProgramBank, st.currentProgramSlot), name);
     }
 }
 

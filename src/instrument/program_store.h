@@ -62,6 +62,8 @@ public:
 private:
     // False when nothing is to be shown or sent: a bad part or step, or a part not current.
     bool storeAndShowStep(int part, int step, int value);
+    // Shows the current slot's stored name with its label, when it has one.
+    void showKnownName();
     void sendLinked(int linkOffset, const Bytes& change, int cell, int value);
     void showParameterRefreshes(int parameter, int value, bool displayOnly);
 

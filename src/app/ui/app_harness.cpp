@@ -1,6 +1,7 @@
 #include "app/ui/app_harness.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +17,7 @@
 #include "app/ui/pick_menu.h"
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
+#include "app/ui/theme.h"
 #include "editors/ui/envelope_editor_window.h"
 #include "editors/ui/program_editor_window.h"
 #include "editors/ui/sequencer_functions_window.h"
@@ -118,6 +120,7 @@ void AppHarness::start() {
     m_dialogs->setLastFolder(pathFromQString(QDir::currentPath()));
     m_values.lineBreak = kLineBreak;
     loadSettings(m_folder / kSettingsFileName, m_settings);
+    theme::install(lookChoiceFromLine(m_settings.lines[kLookChoiceLine]));
     takePacingFromSettings();
     m_data.state.instrumentModel = InstrumentModel::PolyVeltrix;
     m_catalogue.rebuildModelEntries(InstrumentModel::PolyVeltrix);
@@ -265,12 +268,15 @@ void AppHarness::connectBulkTransfers() {
     MainWindowHooks& hooks = m_main->hooks();
     hooks.bulkReceive = [this](int kind) {
         if (m_receiveWindow != nullptr) {
-            m_receiveWindow->runJob(kind);
+            // The window closes itself (accepted) only when the job has received everything.
+            const int result = m_receiveWindow->runJob(kind);
+            receiveFinished(kind, result == QDialog::Accepted);
         }
     };
     hooks.bulkTransmit = [this](int kind) {
         if (m_transmitWindow != nullptr) {
             m_transmitWindow->runJob(kind);
+            transmitFinished();
         }
     };
     hooks.osUpdate = [this] {
@@ -292,6 +298,63 @@ void AppHarness::connectBulkTransfers() {
         };
         OsUpdateCommand(*m_transmitWindow, std::move(update)).run();
     };
+}
+
+void AppHarness::receiveFinished(int kind, bool completed) {
+    if (m_main == nullptr || m_closed) {
+        return;
+    }
+    if (!completed) {
+        const std::string& status = m_bulkReceive.display().status;
+        if (!status.empty()) {
+            m_main->showFeedback(QStringLiteral("Receive stopped before the end. Last: ") +
+                                 displayText(status).trimmed());
+        }
+        return;
+    }
+    const bool poly = m_data.state.isPoly();
+    const QString programs = QStringLiteral("%1 Programs with their names");
+    const QString allCombos = QStringLiteral("%1 Combos").arg(kComboBankCount * kSlotsPerBank);
+    const int allPrograms = kProgramBankCount * kSlotsPerBank;
+    const int userWaves = kWaveCount - kFirstUserWave;
+    QString text;
+    if (kind >= bulkjob::kProgramBankA && kind < bulkjob::kProgramBankA + kProgramBankCount) {
+        text = QStringLiteral("Program Bank %1 received: ")
+                   .arg(QLatin1Char(static_cast<char>('A' + kind - bulkjob::kProgramBankA))) +
+               programs.arg(kSlotsPerBank);
+    } else if (kind >= bulkjob::kComboBankA && kind < bulkjob::kComboBankA + kComboBankCount) {
+        text = QStringLiteral("Combo Bank %1 received: %2 Combos")
+                   .arg(QLatin1Char(static_cast<char>('A' + kind - bulkjob::kComboBankA)))
+                   .arg(kSlotsPerBank);
+    } else if (kind == bulkjob::kAllPrograms) {
+        text = QStringLiteral("Program Banks A - D received: ") + programs.arg(allPrograms) +
+               (poly ? QStringLiteral(", and ") + allCombos : QString());
+    } else if (kind == bulkjob::kAllCombos) {
+        text = QStringLiteral("Combo Banks A - C received: ") + allCombos;
+    } else if (kind == bulkjob::kUserWaves) {
+        text = QStringLiteral("WaveShape Bank received: %1 user Wave Shapes").arg(userWaves);
+    } else if (kind == bulkjob::kEverything) {
+        text = QStringLiteral("All data received: %1 user Wave Shapes, ").arg(userWaves) +
+               programs.arg(allPrograms) + (poly ? QStringLiteral(", ") + allCombos : QString());
+    }
+    if (!text.isEmpty()) {
+        m_main->showFeedback(text);
+    }
+}
+
+void AppHarness::transmitFinished() {
+    if (m_main == nullptr || m_closed) {
+        return;
+    }
+    const BulkDisplay& d = m_bulkTransmit.display();
+    const QString status = displayText(d.status).trimmed();
+    if (status.endsWith(QStringLiteral("Sent!"))) {
+        m_main->showFeedback(QStringLiteral("Transmit finished: ") + status);
+    } else if (d.progress > 0) {
+        m_main->showFeedback(QStringLiteral("Transmit stopped after %1 of %2 items")
+                                 .arg(d.progress)
+                                 .arg(m_bulkTransmit.queue().size()));
+    }
 }
 
 void AppHarness::createEditors() {
@@ -446,9 +509,7 @@ void AppHarness::createMainWindow() {
     FileCommandHooks& hooks = m_files->hooks();
     hooks.showMessage = withParent.showMessage;
     hooks.showNotice = withParent.showNotice;
-    if (m_chooser) {
-        hooks.chooseFile = m_chooser;
-    }
+    hooks.chooseFile = rememberingChooser(m_chooser ? m_chooser : withParent.chooseFile);
     m_pickMenus = new PickMenuHolder(m_catalogue, m_main);
     m_pickMenus->hide();
     m_pickMenus->setApplyParameter([this](int parameter, int value) {
@@ -588,7 +649,14 @@ void AppHarness::message(const std::string& text) {
 
 void AppHarness::setFileChooser(FileChooser chooser) {
     m_chooser = std::move(chooser);
-    m_files->hooks().chooseFile = m_chooser;
+    m_files->hooks().chooseFile = rememberingChooser(m_chooser);
+}
+
+FileChooser AppHarness::rememberingChooser(FileChooser chooser) {
+    return [this, chooser = std::move(chooser)](const FileDialogRequest& request) {
+        m_lastChosen = chooser ? chooser(request) : std::nullopt;
+        return m_lastChosen;
+    };
 }
 
 FileCommandHooks AppHarness::fileHooks() {

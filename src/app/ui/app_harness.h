@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/keyboard_routing.h"
@@ -110,6 +111,10 @@ public:
 
     // File dialogs; tests replace the toolkit's dialog with their own chooser.
     void setFileChooser(FileChooser chooser);
+    // The file the user chose in the last file dialog (nothing when it was cancelled).
+    [[nodiscard]] const std::optional<std::filesystem::path>& lastChosenFile() const {
+        return m_lastChosen;
+    }
 
     [[nodiscard]] const std::filesystem::path& dataFolder() const { return m_folder; }
     [[nodiscard]] InstrumentData& data() { return m_data; }
@@ -176,6 +181,10 @@ private:
     void closeAllWindows();
     void message(const std::string& text);
     QWidget* dialogParent() const;
+    // The chooser as the file commands see it: it remembers what was chosen.
+    FileChooser rememberingChooser(FileChooser chooser);
+    void receiveFinished(int kind, bool completed);
+    void transmitFinished();
 
     std::filesystem::path m_folder;
     Options m_options;
@@ -203,6 +212,7 @@ private:
     KeyRouter m_keys;
     std::unique_ptr<FileDialogFrame> m_dialogs;
     FileChooser m_chooser; // set by tests in place of the dialog
+    std::optional<std::filesystem::path> m_lastChosen;
     std::unique_ptr<FileCommands> m_files;
     std::unique_ptr<SplashSequence> m_splash;
     std::unique_ptr<KeyboardRoutingFilter> m_keyFilter;

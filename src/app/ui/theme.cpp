@@ -27,6 +27,8 @@ constexpr const char* kSectionProperty = "veltrixSection";
 constexpr const char* kHotProperty = "veltrixHot";
 constexpr const char* kFontProperty = "veltrixFont";
 constexpr const char* kScaleProperty = "veltrixScale";
+constexpr const char* kTextColourProperty = "veltrixTextColour";
+constexpr const char* kBackgroundColourProperty = "veltrixBackgroundColour";
 
 // The face the dense editing windows prefer: narrower than the desktop's ordinary one, so a
 // row of caption, value and slider leaves the slider its length. Where it is missing the
@@ -103,6 +105,7 @@ constexpr std::array<Pair, kColourCount> kColours = {{
     {0x121830, 0x121830}, // PictureBackgroundTop
     {0x461438, 0x461438}, // PictureBackgroundBottom
     {0xffffff, 0xffffff}, // PictureText
+    {0x5aaaff, 0x5aaaff}, // PictureDetail
     {0xff9a2e, 0xff9a2e}, // PictureAccent
 }};
 
@@ -124,12 +127,6 @@ constexpr QRgb kDarkPanelBase = 0x2a2e35;
 constexpr double kLightPanelTint = 0.07;
 constexpr double kDarkPanelTint = 0.10;
 
-QColor blend(const QColor& a, const QColor& b, double t) {
-    return QColor::fromRgbF(static_cast<float>(a.redF() * (1 - t) + b.redF() * t),
-                            static_cast<float>(a.greenF() * (1 - t) + b.greenF() * t),
-                            static_cast<float>(a.blueF() * (1 - t) + b.blueF() * t));
-}
-
 double channel(double c) {
     return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
@@ -148,27 +145,10 @@ QFont baseFont() {
 }
 
 const char* sectionName(Section s) {
-    switch (s) {
-    case Section::None:
-        return "panel";
-    case Section::Oscillators:
-        return "oscillators";
-    case Section::Filter:
-        return "filter";
-    case Section::Amplifier:
-        return "amplifier";
-    case Section::Envelopes:
-        return "envelopes";
-    case Section::Lfos:
-        return "LFOs";
-    case Section::Modulation:
-        return "modulation";
-    case Section::Sequencer:
-        return "sequencer";
-    case Section::Controls:
-        return "controls";
-    }
-    return "panel";
+    constexpr std::array<const char*, kSectionCount> kNames = {
+        "panel", "oscillators", "filter",    "amplifier", "envelopes",
+        "LFOs",  "modulation",  "sequencer", "controls"};
+    return kNames.at(static_cast<std::size_t>(s));
 }
 
 } // namespace
@@ -188,8 +168,15 @@ void install(LookChoice choice) {
     st.choice = choice;
     st.variant = variantFor(choice, st.desktop);
     QApplication::setPalette(palette(st.variant));
-    // Pictures drawn in the theme's colours are drawn again.
+    // Named colours given to widgets follow the look; pictures drawn in the theme's colours
+    // are drawn again.
     for (QWidget* w : QApplication::allWidgets()) {
+        if (const QVariant c = w->property(kTextColourProperty); c.isValid()) {
+            setTextColour(w, static_cast<Colour>(c.toInt()));
+        }
+        if (const QVariant c = w->property(kBackgroundColourProperty); c.isValid()) {
+            setBackgroundColour(w, static_cast<Colour>(c.toInt()));
+        }
         w->update();
     }
     emit notifier()->changed();
@@ -291,11 +278,47 @@ QColor sectionPanel(Section s, Variant v) {
     if (s == Section::None) {
         return base;
     }
-    return blend(base, sectionAccent(s, v), dark ? kDarkPanelTint : kLightPanelTint);
+    return mix(base, sectionAccent(s, v), dark ? kDarkPanelTint : kLightPanelTint);
 }
 
 QColor sectionHotText(Section, Variant v) {
     return QColor(v == Variant::Dark ? 0x15171b : 0xffffff);
+}
+
+void setTextColour(QWidget* widget, Colour c) {
+    if (widget == nullptr) {
+        return;
+    }
+    widget->setProperty(kTextColourProperty, static_cast<int>(c));
+    QPalette p = widget->palette();
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Active, role, colour(c));
+        p.setColor(QPalette::Inactive, role, colour(c));
+    }
+    widget->setPalette(p);
+}
+
+void clearTextColour(QWidget* widget) {
+    if (widget == nullptr) {
+        return;
+    }
+    widget->setProperty(kTextColourProperty, QVariant());
+    QPalette p = widget->palette();
+    p.setResolveMask(0); // nothing of its own: the palette comes from its parent again
+    widget->setPalette(p);
+}
+
+void setBackgroundColour(QWidget* widget, Colour c) {
+    if (widget == nullptr) {
+        return;
+    }
+    widget->setProperty(kBackgroundColourProperty, static_cast<int>(c));
+    widget->setAutoFillBackground(true);
+    QPalette p = widget->palette();
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        p.setColor(role, colour(c));
+    }
+    widget->setPalette(p);
 }
 
 void setSection(QWidget* widget, Section s) {
@@ -379,6 +402,12 @@ std::vector<TextPair> textPairs(Variant v) {
     return pairs;
 }
 
+QColor mix(const QColor& a, const QColor& b, double t) {
+    return QColor::fromRgbF(static_cast<float>(a.redF() * (1 - t) + b.redF() * t),
+                            static_cast<float>(a.greenF() * (1 - t) + b.greenF() * t),
+                            static_cast<float>(a.blueF() * (1 - t) + b.blueF() * t));
+}
+
 double contrastRatio(const QColor& a, const QColor& b) {
     const double la = luminance(a);
     const double lb = luminance(b);
@@ -390,19 +419,19 @@ double contrastRatio(const QColor& a, const QColor& b) {
 Metrics metrics(double scale) {
     Metrics m;
     m.scale = scale;
-    m.rowHeight = scaled(18, scale);
-    m.rowSpacing = std::max(1, scaled(2, scale));
+    m.rowHeight = scaled(16, scale);
+    m.rowSpacing = std::max(1, scaled(1.5, scale));
     m.columnSpacing = scaled(5, scale);
-    m.groupMargin = scaled(6, scale);
-    m.groupSpacing = scaled(5, scale);
+    m.groupMargin = scaled(5, scale);
+    m.groupSpacing = scaled(4, scale);
     m.sliderMinimumLength = scaled(120, scale);
-    m.sliderThickness = scaled(16, scale);
+    m.sliderThickness = scaled(15, scale);
     m.grooveThickness = std::max(3, scaled(4, scale));
     m.sliderHandleLength = scaled(12, scale);
     m.envelopeHandle = std::max(12, scaled(12, scale));
     m.cornerRadius = scaled(4, scale);
     m.toolbarIcon = scaled(26, scale);
-    m.valueFieldPadding = scaled(8, scale);
+    m.valueFieldPadding = scaled(6, scale);
     // One bank grid: the slot label and a 16-character name, with the grid's frame, scroll
     // bar and a little air.
     const QFontMetrics fm(font(Font::Body, scale));
@@ -430,10 +459,10 @@ QFont font(Font role, double scale) {
         break;
     case Font::Value:
         condensed();
-        pixels(12);
+        pixels(11);
         break;
     case Font::GroupTitle:
-        pixels(12);
+        pixels(11);
         break;
     case Font::ProgramName:
         pixels(22);

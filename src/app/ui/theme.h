@@ -117,6 +117,7 @@ enum class Colour {
     PictureBackgroundTop,
     PictureBackgroundBottom,
     PictureText,
+    PictureDetail,
     PictureAccent,
 };
 inline constexpr int kColourCount = static_cast<int>(Colour::PictureAccent) + 1;
@@ -186,6 +187,12 @@ signals:
 // accent and its text this colour.
 [[nodiscard]] QColor sectionHotText(Section s, Variant variant);
 
+// A widget's text (or background) in a named colour; kept when the look switches.
+void setTextColour(QWidget* widget, Colour c);
+void setBackgroundColour(QWidget* widget, Colour c);
+// Back to the palette's own text colour.
+void clearTextColour(QWidget* widget);
+
 // Marks a panel (and everything in it) as belonging to a section.
 void setSection(QWidget* widget, Section s);
 // The section of the nearest marked ancestor; None when there is none.
@@ -203,6 +210,8 @@ struct TextPair {
     double minimumRatio = 4.5;
 };
 [[nodiscard]] std::vector<TextPair> textPairs(Variant variant);
+// A colour between a and b: t = 0 is a, 1 is b.
+[[nodiscard]] QColor mix(const QColor& a, const QColor& b, double t);
 // The contrast ratio of two colours, 1 to 21.
 [[nodiscard]] double contrastRatio(const QColor& a, const QColor& b);
 

@@ -16,12 +16,6 @@ namespace {
 constexpr double kBorderAccent = 0.35;
 constexpr int kStripThickness = 3;
 
-QColor mixed(const QColor& a, const QColor& b, double t) {
-    return QColor::fromRgbF(static_cast<float>(a.redF() * (1 - t) + b.redF() * t),
-                            static_cast<float>(a.greenF() * (1 - t) + b.greenF() * t),
-                            static_cast<float>(a.blueF() * (1 - t) + b.blueF() * t));
-}
-
 QFont titleFont(const QWidget* widget) {
     QFont f = widget != nullptr ? widget->font() : font(Font::GroupTitle);
     f.setBold(true);
@@ -73,7 +67,7 @@ void VeltrixStyle::drawGroupBox(const QStyleOptionComplex* option, QPainter* pai
     painter->setClipPath(shape);
     painter->fillRect(QRectF(frame.left(), frame.top(), frame.width(), kStripThickness), accent);
     painter->restore();
-    painter->setPen(QPen(mixed(panel, accent, kBorderAccent), 1));
+    painter->setPen(QPen(mix(panel, accent, kBorderAccent), 1));
     painter->drawPath(shape);
 
     if (!box->text.isEmpty()) {
@@ -106,7 +100,7 @@ void VeltrixStyle::drawSlider(const QStyleOptionComplex* option, QPainter* paint
     const QColor grooveColour = colour(Colour::SliderGroove);
     QColor accent = grooveAccent(widget, slider->palette);
     if (!enabled) {
-        accent = mixed(grooveColour, accent, 0.3);
+        accent = mix(grooveColour, accent, 0.3);
     }
 
     painter->save();

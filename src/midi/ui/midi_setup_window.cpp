@@ -10,6 +10,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <optional>
+
+#include "app/ui/theme.h"
 #include "instrument/messages.h"
 #include "midi/device_inquiry.h"
 
@@ -31,10 +34,13 @@ QString latin1(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-void setCaptionColour(QPushButton* button, const QColor& colour) {
-    QPalette p = button->palette();
-    p.setColor(QPalette::ButtonText, colour);
-    button->setPalette(p);
+// A caption in one of the look's colours, or in the ordinary button text when none is given.
+void setCaptionColour(QPushButton* button, std::optional<theme::Colour> colour) {
+    if (colour) {
+        theme::setTextColour(button, *colour);
+    } else {
+        theme::clearTextColour(button);
+    }
 }
 
 void fill(QComboBox* list, const std::vector<std::string>& names) {
@@ -281,8 +287,8 @@ void MidiSetupWindow::takeListPositions() {
 
 void MidiSetupWindow::enable() {
     takeListPositions();
-    setCaptionColour(m_enable, Qt::darkGreen);
-    setCaptionColour(m_disable, Qt::black);
+    setCaptionColour(m_enable, theme::Colour::PortEnabledText);
+    setCaptionColour(m_disable, std::nullopt);
     m_ports.settings().keyboardActive = m_activate->isChecked();
     m_ports.openPorts();
     syncOptionBoxes();
@@ -298,8 +304,8 @@ void MidiSetupWindow::enable() {
 
 void MidiSetupWindow::disable() {
     takeListPositions();
-    setCaptionColour(m_enable, Qt::black);
-    setCaptionColour(m_disable, Qt::red);
+    setCaptionColour(m_enable, std::nullopt);
+    setCaptionColour(m_disable, theme::Colour::PortDisabledText);
     m_ports.closePorts();
     poll(); // goes nowhere while the output is closed, and leaves the caption at "Midi Setup"
 }

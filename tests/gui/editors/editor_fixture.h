@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/ui/pick_menu.h"
+#include "app/ui/theme.h"
 #include "editors/keyboard_player_callbacks.h"
 #include "instrument/catalogue.h"
 #include "instrument/editor_context.h"
@@ -45,6 +46,7 @@ struct EditorFixture {
     PickMenuHolder menus{catalogue};
 
     EditorFixture() {
+        theme::install(LookChoice::Light); // the editor's windows as the application shows them
         outgoing.setOutput(&port);
         // As the application wires the pickers: a choice applies to the part being edited.
         menus.setApplyParameter(
@@ -104,6 +106,20 @@ inline QPoint sliderHandleCentre(QSlider* s) {
 
 template <typename T> T* find(QWidget* root, const QString& name) {
     return root->findChild<T*>(name);
+}
+
+// The centre of a slider's handle, where a drag starts.
+inline QPoint sliderHandleCentre(QSlider* s) {
+    QStyleOptionSlider option;
+    option.initFrom(s);
+    option.orientation = s->orientation();
+    option.minimum = s->minimum();
+    option.maximum = s->maximum();
+    option.sliderPosition = s->sliderPosition();
+    option.sliderValue = s->value();
+    return s->style()
+        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s)
+        .center();
 }
 
 } // namespace veltrix::testing

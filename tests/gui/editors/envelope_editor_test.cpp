@@ -80,6 +80,19 @@ protected:
     EnvelopeEditorWindow third;
 };
 
+TEST_F(EnvelopeEditor, HandlesAreLargeEnoughToGrabAtEverySize) {
+    start(filter, {{18, 0}, {19, 110}, {20, 100}, {21, 110}});
+    auto* area = filter.findChild<EnvelopeDrawing*>(QStringLiteral("envA"));
+    for (const QSize size : {filter.minimumSizeHint(), QSize(560, 420), QSize(1200, 800)}) {
+        filter.resize(size);
+        QApplication::processEvents();
+        for (int h = 0; h < 3; ++h) {
+            EXPECT_GE(area->handleRect(h).width(), 12) << h << " at " << size.width();
+            EXPECT_GE(area->handleRect(h).height(), 12) << h << " at " << size.width();
+        }
+    }
+}
+
 TEST_F(EnvelopeEditor, AttackHandleIsHeldWithinItsRange) {
     start(filter, {{18, 40}, {19, 20}});
     drag(filter, 0, {{150, 0}});

@@ -20,16 +20,10 @@
 #include "editors/ui/wave_editor_window.h"
 #include "editors/ui/wave_template_model.h"
 #include "shell_fixture.h"
+#include "tests/support/screenshots.h"
 
 namespace veltrix::testing {
 namespace {
-
-QString screenshotFolder() {
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.cdUp(); // the tests live in build/tests
-    dir.mkpath(QStringLiteral("screenshots"));
-    return dir.filePath(QStringLiteral("screenshots"));
-}
 
 QWidget* topLevelNamed(const QString& name) {
     for (QWidget* w : QApplication::allWidgets()) {

@@ -80,6 +80,7 @@ TEST_F(Shell, OpensTheMidiSetupAtTheFirstActivationWhenTheSettingsSaySo) {
     main.activateWindow();
     QWidget* setup = harness->midiSetupWindow();
     ASSERT_TRUE(QTest::qWaitFor([setup] { return setup->isVisible(); }, kStartTimeoutMs));
+    EXPECT_EQ(setup->window(), &main) << "a child of the main window";
 
     setup->hide();
     main.activateWindow();

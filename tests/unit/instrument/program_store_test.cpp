@@ -338,6 +338,38 @@ TEST(ProgramStore, MonoModelAsksForTheNameAfterEveryDump) {
     }
 }
 
+TEST(ProgramStore, AReceivedProgramShowsTheNameItsSlotHas) {
+    struct Case {
+        const char* what;
+        bool fromSlot;
+        std::string stored; // the name bank B slot 12 holds
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"edit buffer, named slot",
+         false,
+         "Warm Bass       ",
+         {"editor.slot [  B012] [Warm Bass       ]"}},
+        {"slot dump, named slot", true, "Warm Bass", {"editor.slot [  B012] [Warm Bass       ]"}},
+        {"edit buffer, blank slot", false, std::string(16, ' '), {}},
+        {"edit buffer, slot never named", false, "", {}},
+    };
+    for (const Case& c : cases) {
+        Editor e;
+        e.state().currentProgramBank = 1;
+        e.state().currentProgramSlot = 11;
+        e.data.programBanks[1][11].name = c.stored;
+        e.state().displayOnly = true;
+        e.stores.program.receiveProgramDump(c.fromSlot
+                                                ? bankDump(1, 11, testing::sampleProgram())
+                                                : msg::editBufferDump(testing::sampleProgram()));
+        EXPECT_EQ(e.log.with("editor.slot"), c.shown) << c.what;
+        if (!c.shown.empty()) {
+            EXPECT_EQ(e.stores.program.currentName(), "Warm Bass       ") << c.what;
+        }
+    }
+}
+
 TEST(ProgramStore, DumpsDuringABulkReceiveGoToTheBanks) {
     Editor e;
     e.views.bulkReceive = &e.bulkReceive;
