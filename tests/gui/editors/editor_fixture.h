@@ -108,18 +108,4 @@ template <typename T> T* find(QWidget* root, const QString& name) {
     return root->findChild<T*>(name);
 }
 
-// The centre of a slider's handle, where a drag starts.
-inline QPoint sliderHandleCentre(QSlider* s) {
-    QStyleOptionSlider option;
-    option.initFrom(s);
-    option.orientation = s->orientation();
-    option.minimum = s->minimum();
-    option.maximum = s->maximum();
-    option.sliderPosition = s->sliderPosition();
-    option.sliderValue = s->value();
-    return s->style()
-        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s)
-        .center();
-}
-
 } // namespace veltrix::testing

@@ -100,6 +100,9 @@ TEST_F(Windows, ItemsWhoseWindowIsMissingAreDisabledUntilItsHookIsSet) {
     };
     for (const auto& [set, names] : cases) {
         int calls = 0;
+        // Windows that exist already set their hook at start; take it away to see the item
+        // as it is while its window is missing.
+        set(main.hooks(), {});
         for (const char* name : names) {
             ASSERT_NE(item(name), nullptr) << name;
             EXPECT_FALSE(enabled(name)) << name << " before its window exists";
