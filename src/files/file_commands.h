@@ -121,6 +121,11 @@ public:
     // Write to the remembered path without asking; the text is returned in any case.
     std::string writeCubaseScript(const std::string& path);
     std::string writeCakewalkFile(const std::string& path);
+    // The same for a MIDI Name Document (.midnam) and a REAPER bank file (.reabank) of all
+    // four banks. Their paths are remembered for the session only (the settings file has no
+    // line for them); an empty one proposes "Ombrel Veltrix" with the format's ending.
+    std::optional<std::string> createMidnamFile(std::string& rememberedPath);
+    std::optional<std::string> createReabankFile(std::string& rememberedPath);
 
 private:
     // Why a chosen file is not one the dialog may return; nothing when it is.
@@ -131,6 +136,11 @@ private:
     std::optional<std::filesystem::path> chooseUntil(const FileDialogRequest& request,
                                                      const FileCheck& check);
     std::optional<std::filesystem::path> chooseSavePath(const FileDialogRequest& request);
+    // The save dialog of a host name file, proposing the remembered path (defaultPath when
+    // there is none); the chosen path becomes the remembered one.
+    std::optional<std::filesystem::path>
+    chooseExportPath(std::string& rememberedPath, std::string_view defaultPath,
+                     FileDialogRequest (*dialog)(const std::string&));
     struct ChosenFile {
         std::filesystem::path path;
         Bytes bytes;

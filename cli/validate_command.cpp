@@ -1,0 +1,72 @@
+#include "commands.h"
+#include "files/file_check.h"
+#include "syx_input.h"
+#include "syx_json.h"
+
+namespace veltrix::syx {
+
+namespace {
+
+using nlohmann::json;
+
+std::string checkedText(const FileContents& c) {
+    std::string t;
+    const auto add = [&t](std::size_t n, std::string_view what) {
+        if (n > 0) {
+            t += (t.empty() ? "" : ", ") + std::to_string(n) + " " + std::string(what);
+        }
+    };
+    std::size_t messages = 0;
+    for (const auto& m : c.messages) {
+        messages += static_cast<std::size_t>(m.count);
+    }
+    add(messages, "messages");
+    add(c.programs.size(), "Programs");
+    add(c.combos.size(), "Combos");
+    add(c.waves.size(), "Wave Shapes");
+    add(c.sequences.size(), "sequence templates");
+    return t.empty() ? "nothing to check" : t + " checked";
+}
+
+} // namespace
+
+int runValidate(const ValidateOptions& options) {
+    int status = kExitOk;
+    std::string text;
+    json document = json::array();
+    for (const auto& file : options.files) {
+        auto in = loadInput(file, false);
+        if (!in) {
+            reportError(file, in.refusal().text);
+            status = kExitTrouble;
+            if (options.json) {
+                document.push_back({{"file", file}, {"error", in.refusal().text}});
+            }
+            continue;
+        }
+        const FileContents& c = *in->contents;
+        const Catalogue catalogue = catalogueFor(modelOption(options.model), c.model);
+        const auto problems = checkFile(c, in->bytes, catalogue);
+        if (!problems.empty() && status == kExitOk) {
+            status = kExitFound;
+        }
+        if (options.json) {
+            json list = json::array();
+            for (const auto& p : problems) {
+                list.push_back({{"where", p.where}, {"problem", p.what}, {"damage", p.damage}});
+            }
+            document.push_back({{"file", file}, {"problems", list}});
+            continue;
+        }
+        for (const auto& p : problems) {
+            text += file + ": " + p.where + ": " + p.what + "\n";
+        }
+        if (problems.empty()) {
+            text += file + ": no problems (" + checkedText(c) + ")\n";
+        }
+    }
+    writeOut(options.json ? jsonText(document) : text);
+    return status;
+}
+
+} // namespace veltrix::syx
