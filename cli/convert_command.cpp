@@ -39,7 +39,7 @@ Converted notFrom(const FileContents& c, FileKind target) {
 
 std::string incomplete(int found, int needed, std::string_view what, std::string_view target) {
     return "holds " + std::to_string(found) + " of the " + std::to_string(needed) + " " +
-           std::string(what) + "; a " + std::string(target) + " needs all of them";
+           std::string(what) + "; " + withArticle(target) + " needs all of them";
 }
 
 void append(Bytes& out, const Bytes& more) {

@@ -7,7 +7,7 @@ namespace veltrix::syx {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 std::string_view kindId(ProgramDifference::Kind kind) {
     switch (kind) {
@@ -62,8 +62,8 @@ std::optional<Input> programsOf(const std::string& file) {
         return std::nullopt;
     }
     if (in->contents->programs.empty()) {
-        reportError(file, "holds no Programs to compare (it is a " +
-                              std::string(fileKindName(in->contents->kind)) + ")");
+        reportError(file, "holds no Programs to compare (it is " +
+                              withArticle(fileKindName(in->contents->kind)) + ")");
         return std::nullopt;
     }
     return std::move(*in);

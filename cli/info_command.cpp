@@ -9,7 +9,7 @@ namespace veltrix::syx {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 std::string categoryName(const FileContents& c, const ProgramRecord& r) {
     int number = 0;

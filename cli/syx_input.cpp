@@ -26,7 +26,7 @@ std::string ambiguityText(const Input& input) {
     for (std::size_t i = 0; i < input.recognition.kinds.size(); ++i) {
         const FileKind kind = input.recognition.kinds[i];
         const std::string sep = i == 0 ? "" : " and ";
-        text += sep + "a " + std::string(fileKindName(kind));
+        text += sep + withArticle(fileKindName(kind));
         const auto ending = fileKindEnding(kind);
         endings +=
             sep + (ending.front() == '.' ? "the ending " : "the name ") + std::string(ending);
@@ -109,6 +109,12 @@ std::string shownName(const std::string& name) {
     const auto end = plain.find_last_not_of(' ');
     plain.resize(end == std::string::npos ? 0 : end + 1);
     return latin1ToUtf8(plain);
+}
+
+std::string withArticle(std::string_view noun) {
+    const bool vowel = !noun.empty() &&
+                       std::string_view("aeiouAEIOU").find(noun.front()) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + std::string(noun);
 }
 
 void writeOut(std::string_view text) {

@@ -51,6 +51,9 @@ std::optional<int> bankOption(const std::string& text);
 // blanks dropped.
 std::string shownName(const std::string& name);
 
+// "a Program bank file", "an all-data file".
+std::string withArticle(std::string_view noun);
+
 // Writes text to standard output in one piece.
 void writeOut(std::string_view text);
 

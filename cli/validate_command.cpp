@@ -7,24 +7,25 @@ namespace veltrix::syx {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 std::string checkedText(const FileContents& c) {
     std::string t;
-    const auto add = [&t](std::size_t n, std::string_view what) {
+    const auto add = [&t](std::size_t n, std::string_view one, std::string_view more) {
         if (n > 0) {
-            t += (t.empty() ? "" : ", ") + std::to_string(n) + " " + std::string(what);
+            t += (t.empty() ? "" : ", ") + std::to_string(n) + " " +
+                 std::string(n == 1 ? one : more);
         }
     };
     std::size_t messages = 0;
     for (const auto& m : c.messages) {
         messages += static_cast<std::size_t>(m.count);
     }
-    add(messages, "messages");
-    add(c.programs.size(), "Programs");
-    add(c.combos.size(), "Combos");
-    add(c.waves.size(), "Wave Shapes");
-    add(c.sequences.size(), "sequence templates");
+    add(messages, "message", "messages");
+    add(c.programs.size(), "Program", "Programs");
+    add(c.combos.size(), "Combo", "Combos");
+    add(c.waves.size(), "Wave Shape", "Wave Shapes");
+    add(c.sequences.size(), "sequence template", "sequence templates");
     return t.empty() ? "nothing to check" : t + " checked";
 }
 
