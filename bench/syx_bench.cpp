@@ -40,20 +40,7 @@ public:
     Files() : m_dir(std::filesystem::temp_directory_path() / "veltrix-syx-bench") {
         std::filesystem::create_directories(m_dir);
         auto data = std::make_unique<InstrumentData>();
-        const SimulatedInstrument sim;
-        for (int b = 0; b < kProgramBankCount; ++b) {
-            for (int s = 0; s < kSlotsPerBank; ++s) {
-                data->programBanks[b][s] = sim.program(b, s);
-            }
-        }
-        for (int b = 0; b < kComboBankCount; ++b) {
-            for (int s = 0; s < kSlotsPerBank; ++s) {
-                data->comboBanks[b][s] = sim.combo(b, s);
-            }
-        }
-        for (int w = kFirstUserWave; w < kWaveCount; ++w) {
-            data->waveShapes[w] = sim.userWave(w);
-        }
+        SimulatedInstrument().copyMemoryTo(*data);
         writeFile(path("a.qvl"), buildAllDataFile(*data));
         // One parameter and one name changed in every Program: 1024 lines of differences.
         std::vector<ProgramRecord> records;

@@ -46,34 +46,34 @@ void append(Bytes& out, const Bytes& more) {
     out.insert(out.end(), more.begin(), more.end());
 }
 
-Converted programBank(const FileContents& c, std::optional<int> asked) {
+// One bank of Programs or Combos: the chosen one of several, complete, in the bank asked for.
+template <typename Bank, typename Fill, typename Build>
+Converted oneBank(const FileContents& c, std::optional<int> asked, const std::set<int>& banks,
+                  int bankCount, std::string_view records, FileKind target, Fill fill,
+                  Build build) {
     std::string error;
-    const auto choice = chooseBank(programBanksOf(c), asked, kProgramBankCount, "Programs", error);
+    const auto choice = chooseBank(banks, asked, bankCount, records, error);
     if (!choice) {
         return fail(kExitTrouble, error);
     }
-    ProgramBank bank{};
-    const int filled = fillProgramBank(c, choice->from, bank);
+    Bank bank{};
+    const int filled = fill(c, choice->from, bank);
     if (filled < kSlotsPerBank) {
-        return fail(kExitFound, incomplete(filled, kSlotsPerBank, "Programs of a bank",
-                                           fileKindName(FileKind::ProgramBank)));
+        return fail(kExitFound,
+                    incomplete(filled, kSlotsPerBank, std::string(records) + " of a bank",
+                               fileKindName(target)));
     }
-    return done(buildProgramBankFile(bank, choice->to));
+    return done(build(bank, choice->to));
+}
+
+Converted programBank(const FileContents& c, std::optional<int> asked) {
+    return oneBank<ProgramBank>(c, asked, programBanksOf(c), kProgramBankCount, "Programs",
+                                FileKind::ProgramBank, fillProgramBank, buildProgramBankFile);
 }
 
 Converted comboBank(const FileContents& c, std::optional<int> asked) {
-    std::string error;
-    const auto choice = chooseBank(comboBanksOf(c), asked, kComboBankCount, "Combos", error);
-    if (!choice) {
-        return fail(kExitTrouble, error);
-    }
-    ComboBank bank{};
-    const int filled = fillComboBank(c, choice->from, bank);
-    if (filled < kSlotsPerBank) {
-        return fail(kExitFound, incomplete(filled, kSlotsPerBank, "Combos of a bank",
-                                           fileKindName(FileKind::ComboBank)));
-    }
-    return done(buildComboBankFile(bank, choice->to));
+    return oneBank<ComboBank>(c, asked, comboBanksOf(c), kComboBankCount, "Combos",
+                              FileKind::ComboBank, fillComboBank, buildComboBankFile);
 }
 
 // The 32 user Wave Shapes by wave number; the count found.
@@ -264,10 +264,6 @@ Converted convert(const FileContents& c, FileKind target, const ConvertOptions& 
 } // namespace
 
 int runConvert(const ConvertOptions& options) {
-    if (!options.bank.empty() && !bankOption(options.bank)) {
-        reportError(options.bank, "a bank is one of A, B, C, D");
-        return kExitTrouble;
-    }
     const auto target = kindsByName(fileNameOf(options.out));
     if (target.empty()) {
         reportError(options.out, "the ending does not say what to write (.syx, .qbp, .qbc, "

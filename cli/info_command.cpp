@@ -187,25 +187,17 @@ json infoJson(const Input& in) {
 } // namespace
 
 int runInfo(const InfoOptions& options) {
-    int status = kExitOk;
     std::string text;
     json document = json::array();
-    for (const auto& file : options.files) {
-        auto in = loadInput(file, true);
-        if (!in) {
-            reportError(file, in.refusal().text);
-            status = kExitTrouble;
-            if (options.json) {
-                document.push_back({{"file", file}, {"error", in.refusal().text}});
-            }
-            continue;
-        }
-        if (options.json) {
-            document.push_back(infoJson(*in));
-        } else {
-            infoText(text, *in);
-        }
-    }
+    const int status = forEachReadableFile(options.files, true, options.json ? &document : nullptr,
+                                           [&](Input& in) {
+                                               if (options.json) {
+                                                   document.push_back(infoJson(in));
+                                               } else {
+                                                   infoText(text, in);
+                                               }
+                                               return kExitOk;
+                                           });
     writeOut(options.json ? jsonText(document) : text);
     return status;
 }

@@ -24,10 +24,6 @@ void blankNames(ProgramBanks& banks) {
 
 int runNames(const NamesOptions& options) {
     const auto asked = bankOption(options.bank);
-    if (!options.bank.empty() && !asked) {
-        reportError(options.bank, "a bank is one of A, B, C, D");
-        return kExitTrouble;
-    }
     auto in = loadInput(options.file, false);
     if (!in) {
         reportError(options.file, in.refusal().text);

@@ -8,9 +8,6 @@ namespace veltrix::syx {
 
 namespace {
 
-constexpr unsigned char kFirstPrintable = 32;
-constexpr unsigned char kDelete = 127;
-
 FileRefusal notRecognised(const Bytes& bytes) {
     return FileRefusal{FileRefusal::Reason::WrongKind, 0,
                        "not a file of the Veltrix editor (" + std::to_string(bytes.size()) +
@@ -99,16 +96,7 @@ std::optional<int> bankOption(const std::string& text) {
 }
 
 std::string shownName(const std::string& name) {
-    std::string plain = name;
-    for (auto& c : plain) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < kFirstPrintable || u == kDelete) {
-            c = '?';
-        }
-    }
-    const auto end = plain.find_last_not_of(' ');
-    plain.resize(end == std::string::npos ? 0 : end + 1);
-    return latin1ToUtf8(plain);
+    return nameAsUtf8(name, '?');
 }
 
 std::string withArticle(std::string_view noun) {

@@ -32,40 +32,30 @@ std::string checkedText(const FileContents& c) {
 } // namespace
 
 int runValidate(const ValidateOptions& options) {
-    int status = kExitOk;
     std::string text;
     json document = json::array();
-    for (const auto& file : options.files) {
-        auto in = loadInput(file, false);
-        if (!in) {
-            reportError(file, in.refusal().text);
-            status = kExitTrouble;
-            if (options.json) {
-                document.push_back({{"file", file}, {"error", in.refusal().text}});
-            }
-            continue;
-        }
-        const FileContents& c = *in->contents;
+    const auto validate = [&](Input& in) {
+        const FileContents& c = *in.contents;
         const Catalogue catalogue = catalogueFor(modelOption(options.model), c.model);
-        const auto problems = checkFile(c, in->bytes, catalogue);
-        if (!problems.empty() && status == kExitOk) {
-            status = kExitFound;
-        }
+        const auto problems = checkFile(c, in.bytes, catalogue);
         if (options.json) {
             json list = json::array();
             for (const auto& p : problems) {
                 list.push_back({{"where", p.where}, {"problem", p.what}, {"damage", p.damage}});
             }
-            document.push_back({{"file", file}, {"problems", list}});
-            continue;
+            document.push_back({{"file", in.shown}, {"problems", list}});
+        } else {
+            for (const auto& p : problems) {
+                text += in.shown + ": " + p.where + ": " + p.what + "\n";
+            }
+            if (problems.empty()) {
+                text += in.shown + ": no problems (" + checkedText(c) + ")\n";
+            }
         }
-        for (const auto& p : problems) {
-            text += file + ": " + p.where + ": " + p.what + "\n";
-        }
-        if (problems.empty()) {
-            text += file + ": no problems (" + checkedText(c) + ")\n";
-        }
-    }
+        return problems.empty() ? kExitOk : kExitFound;
+    };
+    const int status =
+        forEachReadableFile(options.files, false, options.json ? &document : nullptr, validate);
     writeOut(options.json ? jsonText(document) : text);
     return status;
 }

@@ -14,6 +14,7 @@
 #include "files/file_dialog_request.h"
 #include "files/file_refusal.h"
 #include "files/library_files.h"
+#include "files/patch_name_export.h"
 #include "files/template_files.h"
 #include "instrument/bytes.h"
 #include "instrument/instrument_data.h"
@@ -136,11 +137,18 @@ private:
     std::optional<std::filesystem::path> chooseUntil(const FileDialogRequest& request,
                                                      const FileCheck& check);
     std::optional<std::filesystem::path> chooseSavePath(const FileDialogRequest& request);
-    // The save dialog of a host name file, proposing the remembered path (defaultPath when
-    // there is none); the chosen path becomes the remembered one.
-    std::optional<std::filesystem::path>
-    chooseExportPath(std::string& rememberedPath, std::string_view defaultPath,
-                     FileDialogRequest (*dialog)(const std::string&));
+    // A host name list of all four banks: the save dialog proposing the remembered path
+    // (defaultPath when there is none), the chosen path remembered, the list written and the
+    // user told in words `created` or, when writing failed, `invalidHint`.
+    struct NameListForm {
+        std::string_view defaultPath;
+        FileDialogRequest (*dialog)(const std::string&);
+        std::string (*build)(const ProgramBanks&, const ListedBanks&);
+        std::string_view created;
+        std::string_view invalidHint;
+    };
+    std::optional<std::string> createNameList(std::string& rememberedPath,
+                                              const NameListForm& form);
     struct ChosenFile {
         std::filesystem::path path;
         Bytes bytes;

@@ -16,8 +16,6 @@ constexpr std::size_t kMinimumCakewalkPathLength = 4;
 constexpr std::size_t kMinimumWritablePathLength = 10; // a remembered path must be longer than 9
 constexpr std::string_view kCubaseDefaultPath = "Poly Veltrix .txt";
 constexpr std::string_view kCakewalkDefaultPath = "Ombrel Veltrix.ins";
-constexpr std::string_view kMidnamDefaultPath = "Ombrel Veltrix.midnam";
-constexpr std::string_view kReabankDefaultPath = "Ombrel Veltrix.reabank";
 constexpr std::string_view kWaveTemplateExtension = "qwt";
 constexpr std::string_view kSequenceTemplateExtension = "qsq";
 
@@ -29,10 +27,6 @@ constexpr ExportTexts kCubaseTexts{"Cubase script created in: ",
                                    "Use PatchView's File Menu to set new path to Cubase script"};
 constexpr ExportTexts kCakewalkTexts{"Cakewalk Instrument File created in: ",
                                      "Use PatchView's File Menu to set new path to Cakewalk INS"};
-constexpr ExportTexts kMidnamTexts{"MIDI Name Document created in: ",
-                                   "Choose another folder for the MIDI Name Document"};
-constexpr ExportTexts kReabankTexts{"REAPER Bank File created in: ",
-                                    "Choose another folder for the REAPER Bank File"};
 
 bool writtenAndNotEmpty(const std::filesystem::path& file) {
     const auto size = fileSize(file);
@@ -152,41 +146,34 @@ std::string writeExport(const std::string& path, const std::string& text, const 
 
 } // namespace
 
-std::optional<std::filesystem::path>
-FileCommands::chooseExportPath(std::string& rememberedPath, std::string_view defaultPath,
-                               FileDialogRequest (*dialog)(const std::string&)) {
+std::optional<std::string> FileCommands::createNameList(std::string& rememberedPath,
+                                                        const NameListForm& form) {
     if (rememberedPath.empty()) {
-        rememberedPath = defaultPath;
+        rememberedPath = form.defaultPath;
     }
-    auto path = chooseUntil(dialog(rememberedPath), {});
-    if (path) {
-        rememberedPath = pathToUtf8(*path);
+    const auto path = chooseUntil(form.dialog(rememberedPath), {});
+    if (!path) {
+        return std::nullopt;
     }
-    return path;
+    rememberedPath = pathToUtf8(*path);
+    std::string text;
+    {
+        BusyPointer busy(m_hooks.setBusy);
+        text = form.build(m_data.programBanks, kEveryProgramBank);
+    }
+    return writeExport(rememberedPath, text, {form.created, form.invalidHint}, m_hooks.showMessage);
 }
 
 std::optional<std::string> FileCommands::createMidnamFile(std::string& rememberedPath) {
-    if (!chooseExportPath(rememberedPath, kMidnamDefaultPath, filedialog::createMidnamFile)) {
-        return std::nullopt;
-    }
-    std::string text;
-    {
-        BusyPointer busy(m_hooks.setBusy);
-        text = midnamDocument(m_data.programBanks);
-    }
-    return writeExport(rememberedPath, text, kMidnamTexts, m_hooks.showMessage);
+    return createNameList(rememberedPath, {"Ombrel Veltrix.midnam", filedialog::createMidnamFile,
+                                           midnamDocument, "MIDI Name Document created in: ",
+                                           "Choose another folder for the MIDI Name Document"});
 }
 
 std::optional<std::string> FileCommands::createReabankFile(std::string& rememberedPath) {
-    if (!chooseExportPath(rememberedPath, kReabankDefaultPath, filedialog::createReabankFile)) {
-        return std::nullopt;
-    }
-    std::string text;
-    {
-        BusyPointer busy(m_hooks.setBusy);
-        text = reabankFile(m_data.programBanks);
-    }
-    return writeExport(rememberedPath, text, kReabankTexts, m_hooks.showMessage);
+    return createNameList(rememberedPath, {"Ombrel Veltrix.reabank", filedialog::createReabankFile,
+                                           reabankFile, "REAPER Bank File created in: ",
+                                           "Choose another folder for the REAPER Bank File"});
 }
 
 std::string FileCommands::writeCubaseScript(const std::string& path) {

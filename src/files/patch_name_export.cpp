@@ -134,8 +134,6 @@ namespace {
 constexpr int kMidiChannelCount = 16;
 constexpr int kBankSelectMsb = 0;
 constexpr int kBankSelectLsb = 32;
-constexpr unsigned char kFirstPrintable = 32;
-constexpr unsigned char kDelete = 127;
 constexpr std::string_view kDeviceManufacturer = "Ombrel Instruments";
 constexpr std::string_view kDeviceModel = "Ombrel Veltrix";
 constexpr std::string_view kNameSet = "Ombrel Veltrix Programs";
@@ -175,20 +173,9 @@ std::string bankTitle(int bank) {
 } // namespace
 
 std::string listedPatchName(const std::string& name, int bank, int slot) {
-    std::string plain = name;
-    for (auto& c : plain) {
-        const auto u = static_cast<unsigned char>(c);
-        // XML 1.0 has no form at all for most control characters, escaped or not.
-        if (u < kFirstPrintable || u == kDelete) {
-            c = ' ';
-        }
-    }
-    const auto end = plain.find_last_not_of(' ');
-    if (end == std::string::npos) {
-        return slotLabel(bank, slot);
-    }
-    plain.resize(end + 1);
-    return latin1ToUtf8(plain);
+    // XML 1.0 has no form at all for most control characters, escaped or not.
+    std::string listed = nameAsUtf8(name, ' ');
+    return listed.empty() ? slotLabel(bank, slot) : listed;
 }
 
 std::string midnamDocument(const ProgramBanks& banks, const ListedBanks& chosen) {

@@ -72,20 +72,7 @@ inline std::vector<std::string> lines(const std::string& text) {
 // holds them ("Sim Program B005").
 inline std::unique_ptr<InstrumentData> demoData() {
     auto data = std::make_unique<InstrumentData>();
-    const SimulatedInstrument sim;
-    for (int b = 0; b < kProgramBankCount; ++b) {
-        for (int s = 0; s < kSlotsPerBank; ++s) {
-            data->programBanks[b][s] = sim.program(b, s);
-        }
-    }
-    for (int b = 0; b < kComboBankCount; ++b) {
-        for (int s = 0; s < kSlotsPerBank; ++s) {
-            data->comboBanks[b][s] = sim.combo(b, s);
-        }
-    }
-    for (int k = kFirstUserWave; k < kWaveCount; ++k) {
-        data->waveShapes[k] = sim.userWave(k);
-    }
+    SimulatedInstrument().copyMemoryTo(*data);
     return data;
 }
 
