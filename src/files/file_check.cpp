@@ -33,8 +33,11 @@ std::string hexByte(std::uint8_t b) {
 }
 
 std::string outside(std::string_view name, int value, int low, int high) {
-    return "\"" + std::string(name) + "\" is " + std::to_string(value) + ", outside " +
-           std::to_string(low) + ".." + std::to_string(high);
+    std::string text = "\"";
+    text += name;
+    text += "\" is " + std::to_string(value) + ", outside " + std::to_string(low) + ".." +
+            std::to_string(high);
+    return text;
 }
 
 void checkRange(std::vector<FileProblem>& out, const std::string& where, std::string_view name,

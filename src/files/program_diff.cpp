@@ -18,11 +18,12 @@ std::set<int> banksOf(const std::vector<FileProgram>& programs) {
     return banks;
 }
 
-std::vector<const FileProgram*> ofBank(const std::vector<FileProgram>& programs,
-                                       std::optional<int> bank) {
+constexpr int kEveryBank = -1;
+
+std::vector<const FileProgram*> ofBank(const std::vector<FileProgram>& programs, int bank) {
     std::vector<const FileProgram*> out;
     for (const auto& p : programs) {
-        if (!bank || p.bank == bank) {
+        if (bank == kEveryBank || p.bank == bank) {
             out.push_back(&p);
         }
     }
@@ -84,15 +85,22 @@ std::vector<ProgramDifference> diffPrograms(const std::vector<FileProgram>& a,
     const auto banksB = banksOf(b);
     const bool severalA = banksA.size() > 1;
     const bool severalB = banksB.size() > 1;
-    // The bank each side is narrowed to; nothing keeps every Program.
-    std::optional<int> bankA = severalA ? onlyBank : std::nullopt;
-    std::optional<int> bankB = severalB ? onlyBank : std::nullopt;
-    if (severalA && !severalB && !bankA) {
-        bankA = banksB.empty() ? 0 : *banksB.begin();
-    }
-    if (severalB && !severalA && !bankB) {
-        bankB = banksA.empty() ? 0 : *banksA.begin();
-    }
+    // The bank each side is narrowed to.
+    const auto narrowed = [onlyBank](bool several, bool otherSeveral,
+                                     const std::set<int>& otherBanks) {
+        if (!several) {
+            return kEveryBank;
+        }
+        if (onlyBank) {
+            return *onlyBank;
+        }
+        if (!otherSeveral) {
+            return otherBanks.empty() ? 0 : *otherBanks.begin();
+        }
+        return kEveryBank;
+    };
+    const int bankA = narrowed(severalA, severalB, banksB);
+    const int bankB = narrowed(severalB, severalA, banksA);
     const bool byBank = severalA && severalB && !onlyBank;
     const auto keyOf = [byBank](const FileProgram* p) {
         return byBank ? p->bank.value_or(0) * kSlotsPerBank + p->index : p->index;
