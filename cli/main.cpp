@@ -2,6 +2,7 @@
 // sounds in folders, scripts and version control. Core only: no windows, no MIDI.
 
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <string>
 
 #include "app/app_info.h"
@@ -105,17 +106,24 @@ int main(int argc, char** argv) {
         return kExitTrouble;
     }
 
-    if (infoCmd->parsed()) {
-        return runInfo(info);
+    // Nothing is expected to throw; should something still, the user gets a sentence and the
+    // usual status instead of an abort.
+    try {
+        if (infoCmd->parsed()) {
+            return runInfo(info);
+        }
+        if (validateCmd->parsed()) {
+            return runValidate(validate);
+        }
+        if (convertCmd->parsed()) {
+            return runConvert(convert);
+        }
+        if (diffCmd->parsed()) {
+            return runDiff(diff);
+        }
+        return runNames(names);
+    } catch (const std::exception& e) {
+        reportError("error", e.what());
+        return kExitTrouble;
     }
-    if (validateCmd->parsed()) {
-        return runValidate(validate);
-    }
-    if (convertCmd->parsed()) {
-        return runConvert(convert);
-    }
-    if (diffCmd->parsed()) {
-        return runDiff(diff);
-    }
-    return runNames(names);
 }

@@ -170,7 +170,7 @@ void checkMessage(std::vector<FileProblem>& out, const Bytes& file, std::size_t 
     const Bytes m(file.begin() + static_cast<std::ptrdiff_t>(offset),
                   file.begin() + static_cast<std::ptrdiff_t>(offset + length));
     const std::string where = at(offset);
-    if (isDeviceInquiryReply(m)) {
+    if (isWholeInquiryReply(m)) {
         return;
     }
     const auto high =

@@ -118,7 +118,7 @@ public:
 
 private:
     void take(const Bytes& m) {
-        if (isDeviceInquiryReply(m)) {
+        if (isWholeInquiryReply(m)) {
             count(m_contents, kInquiryReply);
             const auto reply = parseDeviceInquiryReply(m);
             if (reply && reply->isVeltrix()) {
@@ -473,6 +473,12 @@ const OpcodeInfo* opcodeInfo(std::uint8_t op) {
     const auto it = std::find_if(kOpcodes.begin(), kOpcodes.end(),
                                  [op](const OpcodeInfo& i) { return i.opcode == op; });
     return it == kOpcodes.end() ? nullptr : &*it;
+}
+
+bool isWholeInquiryReply(const Bytes& message) {
+    constexpr std::uint8_t kUniversalNonRealTime = 0x7E;
+    return message.size() == msglen::kDeviceInquiryReply && isDeviceInquiryReply(message) &&
+           message[1] == kUniversalNonRealTime;
 }
 
 std::optional<FileRefusal> cutShortRefusal(const Bytes& bytes) {

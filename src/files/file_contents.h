@@ -75,6 +75,9 @@ struct OpcodeInfo {
 };
 const OpcodeInfo* opcodeInfo(std::uint8_t opcode);
 
+// A universal device inquiry reply of its full length, as an instrument answers.
+bool isWholeInquiryReply(const Bytes& message);
+
 // Refused with the reader's reason when the bytes are not a file of that kind; a SysEx stream
 // that ends inside a message is refused as cut short.
 ReadResult<FileContents> readFileContents(FileKind kind, std::string_view filePath,
