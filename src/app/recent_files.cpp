@@ -6,8 +6,37 @@
 namespace veltrix {
 
 namespace {
+
 constexpr std::string_view kEllipsis = "...";
+
+bool startsCharacter(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; // not a UTF-8 continuation byte
 }
+
+std::size_t characterCount(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), startsCharacter));
+}
+
+// The last `count` characters of the text.
+std::string_view lastCharacters(std::string_view text, std::size_t count) {
+    std::size_t at = text.size();
+    for (std::size_t taken = 0; at > 0 && taken < count;) {
+        --at;
+        if (startsCharacter(text[at])) {
+            ++taken;
+        }
+    }
+    return text.substr(at);
+}
+
+std::string loadFailureText(const std::string& path, const FileRefusal& why) {
+    if (why.reason == FileRefusal::Reason::Missing) {
+        return std::string(kCantFindFile) + path;
+    }
+    return std::string(kCantLoadFile) + path + "\r\n" + why.text;
+}
+
+} // namespace
 
 void addRecentFile(RecentFileList list, const std::string& path) {
     if (path.empty()) {
@@ -32,11 +61,11 @@ void removeRecentFile(RecentFileList list, int position) {
 }
 
 std::string recentFileCaption(const std::string& path) {
-    if (path.size() <= kRecentCaptionLength) {
+    if (characterCount(path) <= kRecentCaptionLength) {
         return path;
     }
     const std::size_t tail = kRecentCaptionLength - kEllipsis.size();
-    return std::string(kEllipsis) + path.substr(path.size() - tail);
+    return std::string(kEllipsis) + std::string(lastCharacters(path, tail));
 }
 
 RecentMenuItems recentMenuItems(RecentFileList list) {
@@ -90,17 +119,17 @@ bool RecentFiles::open(RecentFileList list, int position, const Loader& load,
         return false;
     }
     const std::string path = list[position];
-    const bool loaded = load && load(path);
+    const ReadResult<> loaded = load ? load(path) : ReadResult<>(refusal::unreadable());
     if (loaded) {
         addRecentFile(list, path);
     } else {
         if (showMessage) {
-            showMessage(std::string(kCantFindFile) + path);
+            showMessage(loadFailureText(path, loaded.refusal()));
         }
         removeRecentFile(list, position);
     }
     refresh();
-    return loaded;
+    return loaded.ok();
 }
 
 } // namespace veltrix

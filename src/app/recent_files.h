@@ -8,11 +8,13 @@
 #include <string>
 
 #include "app/settings_file.h"
+#include "files/file_refusal.h"
 
 namespace veltrix {
 
 inline constexpr std::size_t kRecentCaptionLength = 64;
 inline constexpr std::string_view kCantFindFile = "Can't find file ";
+inline constexpr std::string_view kCantLoadFile = "Can't load file ";
 
 struct RecentMenuItem {
     std::string caption;
@@ -32,7 +34,8 @@ public:
 void addRecentFile(RecentFileList list, const std::string& path);
 // Deletes one entry; the ones after it move up and the last place becomes empty.
 void removeRecentFile(RecentFileList list, int position);
-// The path itself up to 64 characters, else "..." and its last 61 characters.
+// The path itself up to 64 characters, else "..." and its last 61 characters. Paths are UTF-8:
+// characters are counted, not bytes, and a character is never cut.
 std::string recentFileCaption(const std::string& path);
 RecentMenuItems recentMenuItems(RecentFileList list);
 
@@ -40,7 +43,7 @@ RecentMenuItems recentMenuItems(RecentFileList list);
 // registered is a window not created, and its refresh is skipped.
 class RecentFiles {
 public:
-    using Loader = std::function<bool(const std::string& path)>;
+    using Loader = std::function<ReadResult<>(const std::string& path)>;
     using MessageSink = std::function<void(const std::string& text)>;
 
     explicit RecentFiles(Settings& settings) : m_settings(settings) {}
@@ -55,8 +58,9 @@ public:
     void showAllDataFiles();
     void showLibraryFiles();
 
-    // A history item: loads the entry; on success it moves to the top, otherwise the user is
-    // told "Can't find file " and the path, and the entry leaves the list.
+    // A history item: loads the entry; on success it moves to the top, otherwise the entry
+    // leaves the list and the user is told "Can't find file " and the path when the file is
+    // gone, or "Can't load file ", the path and why when it is there but was refused.
     bool openAllDataFile(int position, const Loader& load, const MessageSink& showMessage);
     bool openLibraryFile(int position, const Loader& load, const MessageSink& showMessage);
 

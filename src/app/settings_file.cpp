@@ -175,22 +175,25 @@ bool applySettingsText(std::string_view text, Settings& s) {
             ++pos;
         }
     }
-    for (const auto& n : kNumberLines) {
-        if (!n.read) {
-            continue;
+    // Line by line, as the file is: a number that does not fit keeps the value memory held,
+    // and every line after it is still taken, so the rewrite that follows loses nothing.
+    bool allTaken = true;
+    for (int line = 0; line < kSettingsLineCount; ++line) {
+        if (const NumberLine* n = numberLine(line); n != nullptr && n->read) {
+            if (const auto value = parseSettingNumber(s.lines[line])) {
+                s.*(n->value) = *value;
+            } else {
+                allTaken = false;
+            }
+        } else if (line == kCubasePathLine) {
+            s.cubasePath = s.lines[line];
+        } else if (line == kCakewalkPathLine) {
+            s.cakewalkPath = s.lines[line];
+        } else if (line >= kCategoryNamesLine && line < kCategoryNamesLine + kCategoryCount) {
+            s.categoryNames[line - kCategoryNamesLine] = s.lines[line];
         }
-        const auto value = parseSettingNumber(s.lines[n.line]);
-        if (!value) {
-            return false;
-        }
-        s.*(n.value) = *value;
     }
-    s.cubasePath = s.lines[kCubasePathLine];
-    s.cakewalkPath = s.lines[kCakewalkPathLine];
-    for (int c = 0; c < kCategoryCount; ++c) {
-        s.categoryNames[c] = s.lines[kCategoryNamesLine + c];
-    }
-    return true;
+    return allTaken;
 }
 
 bool readSettingsFile(const std::filesystem::path& file, Settings& settings) {

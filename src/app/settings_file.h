@@ -85,7 +85,8 @@ std::optional<int> parseSettingNumber(std::string_view line);
 
 std::string settingsFileText(const Settings& settings);
 // Splits the text into the held lines (missing lines empty), then takes the values line by
-// line; false at the first value that cannot be taken (earlier ones are kept).
+// line. A number that cannot be taken keeps the value in memory and makes the result false;
+// the lines after it are taken all the same.
 bool applySettingsText(std::string_view text, Settings& settings);
 
 // False when the file cannot be read or a value cannot be taken.

@@ -1,5 +1,8 @@
 #include "files/all_data_file.h"
 
+#include <ctime>
+#include <system_error>
+
 #include "files/atomic_write.h"
 #include "files/byte_fields.h"
 #include "files/file_io.h"
@@ -49,10 +52,48 @@ void initialiseCombos(ComboBanks& combos) {
     }
 }
 
+std::string timeStamp(std::chrono::system_clock::time_point when) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    // Start-up runs on the one user-interface thread; nothing else asks for the local time.
+    if (const std::tm* l = std::localtime(&t)) {
+        local = *l;
+    }
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Moves the damaged file out of the way of the exit's write; a copy where moving is not
+// allowed. Nothing when neither works.
+std::filesystem::path keepDamagedFile(const std::filesystem::path& file,
+                                      std::chrono::system_clock::time_point now) {
+    const std::string base =
+        file.filename().string() + std::string(kDamagedFileMark) + timeStamp(now);
+    std::error_code ec;
+    std::filesystem::path kept = file.parent_path() / base;
+    for (int n = 2; std::filesystem::exists(kept, ec); ++n) {
+        kept = file.parent_path() / (base + "-" + std::to_string(n));
+    }
+    std::filesystem::rename(file, kept, ec);
+    if (!ec) {
+        return kept;
+    }
+    ec.clear();
+    if (std::filesystem::copy_file(file, kept, ec) && !ec) {
+        return kept;
+    }
+    return {};
+}
+
 } // namespace
 
 bool isAllDataFileSize(std::uintmax_t size) {
     return size == kAllDataFileSize || size == kAllDataWithoutCombosSize;
+}
+
+FileRefusal allDataWrongSize(std::uintmax_t size) {
+    return refusal::wrongSize(size, "114688 or 145408");
 }
 
 Bytes buildAllDataFile(const InstrumentData& data) {
@@ -108,14 +149,13 @@ std::vector<ProgramRecord> programsOfAllDataFile(const Bytes& file) {
     return out;
 }
 
-std::optional<Bytes> readAllDataFile(const std::filesystem::path& file) {
-    const auto size = fileSize(file);
-    if (!size || !isAllDataFileSize(*size)) {
-        return std::nullopt;
+ReadResult<Bytes> readAllDataFile(const std::filesystem::path& file) {
+    if (const auto size = fileSize(file); size && !isAllDataFileSize(*size)) {
+        return allDataWrongSize(*size);
     }
     auto bytes = readWholeFile(file, kAllDataFileSize);
-    if (!bytes || !isAllDataFileSize(bytes->size())) {
-        return std::nullopt;
+    if (bytes && !isAllDataFileSize(bytes->size())) {
+        return allDataWrongSize(bytes->size()); // it changed while being read
     }
     return bytes;
 }
@@ -130,11 +170,18 @@ void initialiseAllData(InstrumentData& data) {
     initialiseCombos(data.comboBanks);
 }
 
-void readAutomaticSaveFile(const std::filesystem::path& file, InstrumentData& data) {
+AutomaticFileOutcome readAutomaticSaveFile(const std::filesystem::path& file, InstrumentData& data,
+                                           std::chrono::system_clock::time_point now) {
+    AutomaticFileOutcome outcome;
     const auto bytes = readAllDataFile(file);
     if (!bytes) {
         initialiseAllData(data);
-        return;
+        if (bytes.refusal().reason != FileRefusal::Reason::Missing) {
+            outcome.state = AutomaticFileOutcome::State::Damaged;
+            outcome.why = bytes.refusal();
+            outcome.keptAs = keepDamagedFile(file, now);
+        }
+        return outcome;
     }
     applyPrograms(*bytes, data);
     if (bytes->size() == kAllDataFileSize) {
@@ -142,6 +189,21 @@ void readAutomaticSaveFile(const std::filesystem::path& file, InstrumentData& da
     } else {
         initialiseCombos(data.comboBanks);
     }
+    outcome.state = AutomaticFileOutcome::State::Loaded;
+    return outcome;
+}
+
+std::string automaticFileNotice(const AutomaticFileOutcome& outcome) {
+    if (outcome.state != AutomaticFileOutcome::State::Damaged) {
+        return {};
+    }
+    const std::string start =
+        " " + std::string(kAutomaticSaveFileName) + " was damaged (" + outcome.why.text + ")";
+    const std::string end = "; the banks start with initial values";
+    if (outcome.keptAs.empty()) {
+        return start + " and could not be kept" + end;
+    }
+    return start + "; kept as " + pathToUtf8(outcome.keptAs.filename()) + end;
 }
 
 bool writeAutomaticSaveFiles(const std::filesystem::path& folder, const InstrumentData& data) {

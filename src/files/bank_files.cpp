@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "files/byte_fields.h"
 #include "files/file_io.h"
+#include "files/message_check.h"
+#include "files/sysex_walk.h"
 #include "instrument/codec.h"
 #include "instrument/messages.h"
 
@@ -21,29 +25,33 @@ void appendMessage(Bytes& out, const Bytes& message) {
     out.insert(out.end(), message.begin(), message.end());
 }
 
-// Calls handle(offset, length) for every F0..F7 span, as the file scan defines them. A
-// handler returning false ends the walk.
-template <typename Handler> void forEachMessage(const Bytes& file, Handler handle) {
-    std::size_t pos = 0;
-    while (pos < file.size()) {
-        const auto begin = file.begin() + static_cast<std::ptrdiff_t>(pos);
-        const auto end = std::find(begin, file.end(), kSysExEnd);
-        if (end == file.end()) {
-            return;
-        }
-        const auto start = std::find(begin, file.end(), kSysExStart);
-        if (start == file.end()) {
-            return;
-        }
-        if (start < end) {
-            const auto offset = static_cast<std::size_t>(start - file.begin());
-            const auto length = static_cast<std::size_t>(end - start) + 1;
-            if (!handle(offset, length)) {
-                return;
-            }
-        }
-        pos = static_cast<std::size_t>(end - file.begin()) + 1;
+// The slot a dump or name message is for; nothing, counted as skipped, when the byte is out
+// of range. Such a message is damaged, but the ones after it may not be.
+std::optional<int> slotOf(const Bytes& file, std::size_t offset, ScanResult& result) {
+    const int slot = file[offset + kSlotBytePosition];
+    if (slot < kSlotsPerBank) {
+        return slot;
     }
+    if (result.skipped++ == 0) {
+        result.firstSkipped =
+            refusal::badMessage(offset, "slot byte " + std::to_string(slot) + " out of range");
+    }
+    return std::nullopt;
+}
+
+constexpr std::string_view kProgramMessages = "Program dumps or names";
+constexpr std::string_view kComboMessages = "Combo dumps";
+constexpr std::string_view kWaveDump = "a Wave Shape dump";
+
+// The 300-byte pieces of a SysEx Wave Shape bank must each be one Wave Shape dump; the shape
+// byte is not looked at, message order decides.
+std::optional<FileRefusal> waveDumpFrameRefusal(const Bytes& file) {
+    for (std::size_t at = 0; at + msglen::kWaveDump <= file.size(); at += msglen::kWaveDump) {
+        if (auto why = messageRefusal(file, at, msglen::kWaveDump, opcode::kWaveDump, kWaveDump)) {
+            return why;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -72,34 +80,36 @@ ScanResult scanSysExPrograms(const Bytes& file, ProgramBank& target, const ScanN
     ScanResult result;
     std::array<bool, kSlotsPerBank> hasData{};
     std::array<bool, kSlotsPerBank> hasName{};
-    forEachMessage(file, [&](std::size_t offset, std::size_t length) {
+    forEachSysExSpan(file, [&](std::size_t offset, std::size_t length) {
         if (length != msglen::kProgramDump && length != msglen::kProgramName) {
-            return true;
+            return;
         }
-        const int slot = file[offset + kSlotBytePosition];
-        if (slot >= kSlotsPerBank) {
-            result.stoppedEarly = true;
-            return false;
+        const auto slot = slotOf(file, offset, result);
+        if (!slot) {
+            return;
         }
         if (length == msglen::kProgramDump) {
-            target[slot].data =
+            target[*slot].data =
                 unpackString(fieldAt(file, offset + kRecordDataPosition, kProgramPackedSize));
-            hasData[slot] = true;
-            ++result.programsLoaded;
+            hasData[*slot] = true;
+            ++result.loaded;
         } else {
-            target[slot].name = fieldAt(file, offset + kRecordDataPosition, kNameLength);
-            hasName[slot] = true;
-            ++result.namesLoaded;
+            target[*slot].name = fieldAt(file, offset + kRecordDataPosition, kNameLength);
+            hasName[*slot] = true;
+            ++result.names;
         }
-        return true;
     });
-    // Also after an early stop: a Program must not keep the name of the one it replaced.
+    // A Program must not keep the name of the one it replaced.
     for (int s = 0; s < kSlotsPerBank; ++s) {
         if (hasData[s] && !hasName[s]) {
             target[s].name = defaultProgramName(naming, s);
         }
     }
     return result;
+}
+
+FileRefusal emptyScanRefusal(const ScanResult& scan, std::string_view kinds) {
+    return scan.skipped > 0 ? scan.firstSkipped : refusal::noMessages(kinds);
 }
 
 bool isProgramBankComplete(const ProgramBank& bank) {
@@ -117,15 +127,23 @@ Bytes buildProgramBankFile(const ProgramBank& bank, int bankIndex) {
     return out;
 }
 
-void loadProgramBankFile(const Bytes& file, ProgramBank& target, const ScanNaming& naming) {
+ReadResult<ScanResult> loadProgramBankFile(const Bytes& file, ProgramBank& target,
+                                           const ScanNaming& naming) {
     if (file.size() == kRawProgramBankSize) {
         for (int s = 0; s < kSlotsPerBank; ++s) {
             target[s].data = fieldAt(file, std::size_t{kProgramDataSize} * s, kProgramDataSize);
             target[s].name.assign(kNameLength, ' ');
         }
-        return;
+        ScanResult all;
+        all.loaded = kSlotsPerBank;
+        return all;
     }
-    scanSysExPrograms(file, target, naming);
+    // A scan that stores nothing has changed nothing.
+    const ScanResult scan = scanSysExPrograms(file, target, naming);
+    if (scan.loaded == 0 && scan.names == 0) {
+        return emptyScanRefusal(scan, kProgramMessages);
+    }
+    return scan;
 }
 
 bool isComboBankComplete(const ComboBank& bank) {
@@ -142,31 +160,33 @@ Bytes buildComboBankFile(const ComboBank& bank, int bankIndex) {
     return out;
 }
 
-int loadComboBankFile(const Bytes& file, ComboBank& target) {
+ReadResult<ScanResult> loadComboBankFile(const Bytes& file, ComboBank& target) {
     const auto store = [&target](int slot, std::string data) {
         target[slot].name = data.substr(kComboNameOffset);
         target[slot].data = std::move(data);
     };
+    ScanResult result;
     if (file.size() == kRawComboBankSize) {
         for (int s = 0; s < kSlotsPerBank; ++s) {
             store(s, fieldAt(file, std::size_t{kComboDataSize} * s, kComboDataSize));
         }
-        return kSlotsPerBank;
+        result.loaded = kSlotsPerBank;
+        return result;
     }
-    int loaded = 0;
-    forEachMessage(file, [&](std::size_t offset, std::size_t length) {
+    forEachSysExSpan(file, [&](std::size_t offset, std::size_t length) {
         if (length != msglen::kComboDump) {
-            return true;
+            return;
         }
-        const int slot = file[offset + kSlotBytePosition];
-        if (slot >= kSlotsPerBank) {
-            return false;
+        if (const auto slot = slotOf(file, offset, result)) {
+            store(*slot,
+                  unpackString(fieldAt(file, offset + kRecordDataPosition, kComboPackedSize)));
+            ++result.loaded;
         }
-        store(slot, unpackString(fieldAt(file, offset + kRecordDataPosition, kComboPackedSize)));
-        ++loaded;
-        return true;
     });
-    return loaded;
+    if (result.loaded == 0) {
+        return emptyScanRefusal(result, kComboMessages);
+    }
+    return result;
 }
 
 bool isUserWaveBankComplete(const WaveShapes& waves) {
@@ -190,30 +210,38 @@ bool isWaveBankFileSize(std::uintmax_t size) {
     return size == kRawWaveBankSize || size == kWaveBankFileSize;
 }
 
-std::vector<std::string> wavesOfWaveBankFile(const Bytes& file) {
+FileRefusal waveBankWrongSize(std::uintmax_t size) {
+    return refusal::wrongSize(size, "8192 or 9600");
+}
+
+ReadResult<std::vector<std::string>> wavesOfWaveBankFile(const Bytes& file) {
+    if (!isWaveBankFileSize(file.size())) {
+        return waveBankWrongSize(file.size());
+    }
+    const bool raw = file.size() == kRawWaveBankSize;
+    if (!raw) {
+        if (auto why = waveDumpFrameRefusal(file)) {
+            return std::move(*why);
+        }
+    }
     std::vector<std::string> waves;
-    if (file.size() == kRawWaveBankSize) {
-        for (int k = 0; k < kUserWaveCount; ++k) {
-            waves.push_back(fieldAt(file, std::size_t{kWaveDataSize} * k, kWaveDataSize));
-        }
-    } else if (file.size() == kWaveBankFileSize) {
-        for (int k = 0; k < kUserWaveCount; ++k) {
-            waves.push_back(unpackString(
-                fieldAt(file, msglen::kWaveDump * k + kWaveDataPosition, kWavePackedSize)));
-        }
+    for (int k = 0; k < kUserWaveCount; ++k) {
+        waves.push_back(raw ? fieldAt(file, std::size_t{kWaveDataSize} * k, kWaveDataSize)
+                            : unpackString(fieldAt(file, msglen::kWaveDump * k + kWaveDataPosition,
+                                                   kWavePackedSize)));
     }
     return waves;
 }
 
-bool loadWaveBankFile(const Bytes& file, WaveShapes& waves) {
+ReadResult<> loadWaveBankFile(const Bytes& file, WaveShapes& waves) {
     auto loaded = wavesOfWaveBankFile(file);
-    if (loaded.empty()) {
-        return false;
+    if (!loaded) {
+        return loaded.refusal();
     }
     for (int k = 0; k < kUserWaveCount; ++k) {
-        waves[kFirstUserWave + k] = std::move(loaded[k]);
+        waves[kFirstUserWave + k] = std::move(loaded->at(k));
     }
-    return true;
+    return Loaded{};
 }
 
 void readFactoryWaveShapes(const std::filesystem::path& file, WaveShapes& waves) {

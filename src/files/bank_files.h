@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "files/all_data_file.h"
+#include "files/file_refusal.h"
 #include "instrument/bytes.h"
 #include "instrument/instrument_data.h"
 
@@ -42,9 +43,13 @@ ScanNaming programScanNaming(std::optional<char> bankLetter);
 std::string defaultProgramName(const ScanNaming& naming, int slot);
 
 struct ScanResult {
-    int programsLoaded = 0;
-    int namesLoaded = 0;
-    bool stoppedEarly = false; // a slot byte out of range ended the scan
+    int loaded = 0; // records (Programs or Combos)
+    int names = 0;  // Program names
+    // Messages of a record's length whose slot byte is out of range: each is left out and the
+    // scan goes on. firstSkipped says where the first one is.
+    int skipped = 0;
+    FileRefusal firstSkipped;
+    bool operator==(const ScanResult&) const = default;
 };
 
 // Walks the bytes from F0 to the next F7: a 228-byte message is a Program dump for the slot in
@@ -52,27 +57,34 @@ struct ScanResult {
 // is not looked at: the target is the bank the user chose. Slots without data keep their
 // content; slots with data but no name get the default name.
 ScanResult scanSysExPrograms(const Bytes& file, ProgramBank& target, const ScanNaming& naming);
+// Why a scan that stored nothing is refused: its first bad message, or none of the kind.
+FileRefusal emptyScanRefusal(const ScanResult& scan, std::string_view kinds);
 
 // Every slot holds 192 bytes of data.
 bool isProgramBankComplete(const ProgramBank& bank);
 Bytes buildProgramBankFile(const ProgramBank& bank, int bankIndex);
 // A raw 24576-byte image gives every slot with a name of 16 blanks; anything else is scanned.
-void loadProgramBankFile(const Bytes& file, ProgramBank& target, const ScanNaming& naming);
+// A file in which the scan finds no Program and no name is refused and changes nothing.
+ReadResult<ScanResult> loadProgramBankFile(const Bytes& file, ProgramBank& target,
+                                           const ScanNaming& naming);
 
 bool isComboBankComplete(const ComboBank& bank);
 Bytes buildComboBankFile(const ComboBank& bank, int bankIndex);
 // A raw 10240-byte image, or a scan for 100-byte Combo dumps. Each loaded Combo's name is the
-// last 16 of its bytes; there are no default names. Returns the number of Combos loaded.
-int loadComboBankFile(const Bytes& file, ComboBank& target);
+// last 16 of its bytes; there are no default names. Refused, changing nothing, when no Combo
+// is found.
+ReadResult<ScanResult> loadComboBankFile(const Bytes& file, ComboBank& target);
 
 bool isUserWaveBankComplete(const WaveShapes& waves);
 Bytes buildWaveBankFile(const WaveShapes& waves);
 bool isWaveBankFileSize(std::uintmax_t size);
-// The 32 Wave Shapes of a raw (8192) or SysEx (9600) bank image, in file order; empty for any
-// other size. In the SysEx form message order alone decides the shape.
-std::vector<std::string> wavesOfWaveBankFile(const Bytes& file);
-// Replaces user Wave Shapes 97..128; false (nothing changed) for a size that is not a bank's.
-bool loadWaveBankFile(const Bytes& file, WaveShapes& waves);
+FileRefusal waveBankWrongSize(std::uintmax_t size);
+// The 32 Wave Shapes of a raw (8192) or SysEx (9600) bank image, in file order; refused for
+// any other size, and for a SysEx image whose 300-byte pieces are not all Wave Shape dumps.
+// In the SysEx form message order alone decides the shape.
+ReadResult<std::vector<std::string>> wavesOfWaveBankFile(const Bytes& file);
+// Replaces user Wave Shapes 97..128; refused (nothing changed) for a file that is no bank.
+ReadResult<> loadWaveBankFile(const Bytes& file, WaveShapes& waves);
 
 // Shapes 1 to 96 from a 24576-byte file; every shape silent (256 zero bytes) when the file is
 // missing, of another size or unreadable.

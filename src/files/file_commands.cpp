@@ -13,9 +13,18 @@ namespace veltrix {
 
 namespace {
 
-bool hasSize(const std::filesystem::path& file, std::initializer_list<std::uintmax_t> sizes) {
+// A check for the dialogs that take files by their size alone.
+std::optional<FileRefusal> sizeRefusal(const std::filesystem::path& file,
+                                       bool (*fits)(std::uintmax_t),
+                                       FileRefusal (*wrongSize)(std::uintmax_t)) {
     const auto size = fileSize(file);
-    return size && std::find(sizes.begin(), sizes.end(), *size) != sizes.end();
+    if (!size) {
+        return readWholeFile(file, 0).refusal(); // missing or not a file
+    }
+    if (!fits(*size)) {
+        return wrongSize(*size);
+    }
+    return std::nullopt;
 }
 
 // A file name offered in a save dialog: a name field's trailing blanks are no part of it.
@@ -26,17 +35,21 @@ std::string proposedFileName(const std::string& name) {
 
 } // namespace
 
-std::optional<std::filesystem::path>
-FileCommands::chooseUntil(const FileDialogRequest& request,
-                          const std::function<bool(const std::filesystem::path&)>& accept) {
+std::optional<std::filesystem::path> FileCommands::chooseUntil(const FileDialogRequest& request,
+                                                               const FileCheck& check) {
     if (!m_hooks.chooseFile) {
         return std::nullopt;
     }
     while (true) {
         auto chosen = m_hooks.chooseFile(request);
-        if (!chosen || !accept || accept(*chosen)) {
+        if (!chosen || !check) {
             return chosen;
         }
+        const auto why = check(*chosen);
+        if (!why) {
+            return chosen;
+        }
+        refused(*chosen, *why);
     }
 }
 
@@ -49,20 +62,45 @@ FileCommands::chooseSavePath(const FileDialogRequest& request) {
     return chosen;
 }
 
-std::optional<Bytes>
-FileCommands::chooseAndRead(const FileDialogRequest& request,
-                            const std::function<bool(const std::filesystem::path&)>& accept) {
-    const auto path = chooseUntil(request, accept);
+std::optional<FileCommands::ChosenFile>
+FileCommands::chooseAndRead(const FileDialogRequest& request, const FileCheck& check) {
+    auto path = chooseUntil(request, check);
     if (!path) {
         return std::nullopt;
     }
-    return readWholeFile(*path, kMaxOpenEndedFileSize);
+    auto bytes = readWholeFile(*path, kMaxOpenEndedFileSize);
+    if (!bytes) {
+        refused(*path, bytes.refusal());
+        return std::nullopt;
+    }
+    return ChosenFile{std::move(*path), std::move(*bytes)};
 }
 
 void FileCommands::message(std::string_view text) {
     if (m_hooks.showMessage) {
         m_hooks.showMessage(std::string(text));
     }
+}
+
+void FileCommands::status(const std::string& text) {
+    if (m_hooks.showStatusA) {
+        m_hooks.showStatusA(text);
+    }
+}
+
+void FileCommands::refused(const std::filesystem::path& file, const FileRefusal& why) {
+    status(refusalStatusText(fileNameOf(pathToUtf8(file)), why));
+}
+
+void FileCommands::loadedWithSkips(const std::filesystem::path& file, const ScanResult& scan,
+                                   std::string_view records) {
+    if (scan.skipped == 0) {
+        return;
+    }
+    status(std::string(kLoadedStatus) + fileNameOf(pathToUtf8(file)) + " - " +
+           std::to_string(scan.loaded) + " " + std::string(records) + " loaded, " +
+           std::to_string(scan.skipped) +
+           " messages skipped, the first: " + scan.firstSkipped.text);
 }
 
 // --- All data ---------------------------------------------------------------------------
@@ -80,7 +118,7 @@ bool FileCommands::saveAllData() {
 
 bool FileCommands::loadAllDataWithDialog() {
     const auto path = chooseUntil(filedialog::loadAllData(), [](const std::filesystem::path& file) {
-        return hasSize(file, {kAllDataWithoutCombosSize, kAllDataFileSize});
+        return sizeRefusal(file, isAllDataFileSize, allDataWrongSize);
     });
     if (!path) {
         return false;
@@ -88,13 +126,20 @@ bool FileCommands::loadAllDataWithDialog() {
     if (m_hooks.addRecentAllData) {
         m_hooks.addRecentAllData(pathToUtf8(*path));
     }
-    return loadAllDataFromPath(*path);
+    const auto loaded = loadAllDataFromPath(*path);
+    if (!loaded) {
+        refused(*path, loaded.refusal());
+    }
+    return loaded.ok();
 }
 
-bool FileCommands::loadAllDataFromPath(const std::filesystem::path& file) {
+ReadResult<> FileCommands::loadAllDataFromPath(const std::filesystem::path& file) {
     const auto bytes = readAllDataFile(file);
-    if (!bytes || !applyAllDataFile(*bytes, m_data)) {
-        return false;
+    if (!bytes) {
+        return bytes.refusal();
+    }
+    if (!applyAllDataFile(*bytes, m_data)) {
+        return allDataWrongSize(bytes->size());
     }
     for (int b = 0; b < kProgramBankCount; ++b) {
         if (m_hooks.programBankChanged) {
@@ -112,22 +157,25 @@ bool FileCommands::loadAllDataFromPath(const std::filesystem::path& file) {
     if (m_hooks.userWavesChanged) {
         m_hooks.userWavesChanged();
     }
-    if (m_hooks.showStatusA) {
-        m_hooks.showStatusA(std::string(kLoadedStatus) + pathToUtf8(file));
-    }
-    return true;
+    status(std::string(kLoadedStatus) + pathToUtf8(file));
+    return Loaded{};
 }
 
 // --- Banks ------------------------------------------------------------------------------
 
-bool FileCommands::loadBankFile(const FileDialogRequest& request,
-                                const std::function<void(const Bytes&)>& load) {
-    const auto bytes = chooseAndRead(request, {});
-    if (!bytes) {
+bool FileCommands::loadBankFile(const FileDialogRequest& request, std::string_view records,
+                                const std::function<ReadResult<ScanResult>(const Bytes&)>& load) {
+    const auto chosen = chooseAndRead(request, {});
+    if (!chosen) {
         return false;
     }
     BusyPointer busy(m_hooks.setBusy);
-    load(*bytes);
+    const auto loaded = load(chosen->bytes);
+    if (!loaded) {
+        refused(chosen->path, loaded.refusal());
+        return false;
+    }
+    loadedWithSkips(chosen->path, *loaded, records);
     return true;
 }
 
@@ -145,9 +193,10 @@ bool FileCommands::saveBankFile(bool complete, std::string_view notCompleteNotic
 }
 
 bool FileCommands::loadProgramBank(int bank) {
-    const bool loaded = loadBankFile(filedialog::loadProgramBank(), [&](const Bytes& file) {
-        loadProgramBankFile(file, m_data.programBanks[bank], bankScanNaming(bank));
-    });
+    const bool loaded =
+        loadBankFile(filedialog::loadProgramBank(), "Programs", [&](const Bytes& file) {
+            return loadProgramBankFile(file, m_data.programBanks[bank], bankScanNaming(bank));
+        });
     if (!loaded) {
         return false;
     }
@@ -165,8 +214,8 @@ bool FileCommands::saveProgramBank(int bank) {
 }
 
 bool FileCommands::loadComboBank(int bank) {
-    const bool loaded = loadBankFile(filedialog::loadComboBank(), [&](const Bytes& file) {
-        loadComboBankFile(file, m_data.comboBanks[bank]);
+    const bool loaded = loadBankFile(filedialog::loadComboBank(), "Combos", [&](const Bytes& file) {
+        return loadComboBankFile(file, m_data.comboBanks[bank]);
     });
     if (!loaded) {
         return false;
@@ -187,13 +236,16 @@ bool FileCommands::saveComboBank(int bank) {
 bool FileCommands::loadWaveBank() {
     const auto path =
         chooseUntil(filedialog::loadWaveBank(), [](const std::filesystem::path& file) {
-            return hasSize(file, {kRawWaveBankSize, kWaveBankFileSize});
+            return sizeRefusal(file, isWaveBankFileSize, waveBankWrongSize);
         });
     if (!path) {
         return false;
     }
-    const auto bytes = readWholeFile(*path, kWaveBankFileSize);
-    if (!bytes || !loadWaveBankFile(*bytes, m_data.waveShapes)) {
+    auto bytes = readWholeFile(*path, kWaveBankFileSize);
+    const ReadResult<> loaded =
+        bytes ? loadWaveBankFile(*bytes, m_data.waveShapes) : ReadResult<>(bytes.refusal());
+    if (!loaded) {
+        refused(*path, loaded.refusal());
         return false;
     }
     if (m_hooks.userWavesChanged) {
@@ -217,19 +269,29 @@ struct SingleRecordForm {
     FileDialogRequest (*loadRequest)();
     FileDialogRequest (*saveRequest)(const std::string& proposedName);
     bool (*isFileSize)(std::uintmax_t size);
+    FileRefusal (*wrongSize)(std::uintmax_t size);
     std::optional<Bytes> (*buildFile)(const std::string& data, std::string_view fileName);
-    std::optional<LoadedRecord> (*readFile)(const Bytes& file, std::string_view filePath);
+    ReadResult<LoadedRecord> (*readFile)(const Bytes& file, std::string_view filePath);
     // Where a loaded record goes.
     std::function<void(const std::string& data, const std::string& name)> FileCommandHooks::*send;
 };
 
 namespace {
 
+FileRefusal singleProgramWrongSize(std::uintmax_t size) {
+    return refusal::wrongSize(size, "192, 226, 228 or 252");
+}
+
+FileRefusal singleComboWrongSize(std::uintmax_t size) {
+    return refusal::wrongSize(size, "80 or 100");
+}
+
 const SingleRecordForm kSingleProgramForm{kProgramDataSize,
                                           kSingleProgramNamedSize,
                                           filedialog::loadSingleProgram,
                                           filedialog::saveSingleProgram,
                                           isSingleProgramFileSize,
+                                          singleProgramWrongSize,
                                           buildSingleProgramFile,
                                           readSingleProgramFile,
                                           &FileCommandHooks::sendProgramToEditBuffer};
@@ -239,6 +301,7 @@ const SingleRecordForm kSingleComboForm{kComboDataSize,
                                         filedialog::loadSingleCombo,
                                         filedialog::saveSingleCombo,
                                         isSingleComboFileSize,
+                                        singleComboWrongSize,
                                         buildSingleComboFile,
                                         readSingleComboFile,
                                         &FileCommandHooks::sendCombo};
@@ -260,15 +323,16 @@ bool FileCommands::saveSingleRecord(const SingleRecordForm& form, const std::str
 
 bool FileCommands::loadSingleRecord(const SingleRecordForm& form) {
     const auto path = chooseUntil(form.loadRequest(), [&form](const std::filesystem::path& file) {
-        const auto size = fileSize(file);
-        return size && form.isFileSize(*size);
+        return sizeRefusal(file, form.isFileSize, form.wrongSize);
     });
     if (!path) {
         return false;
     }
     const auto bytes = readWholeFile(*path, form.largestFileSize);
-    const auto loaded = bytes ? form.readFile(*bytes, pathToUtf8(*path)) : std::nullopt;
+    const auto loaded = bytes ? form.readFile(*bytes, pathToUtf8(*path))
+                              : ReadResult<LoadedRecord>(bytes.refusal());
     if (!loaded) {
+        refused(*path, loaded.refusal());
         return false;
     }
     const auto& send = m_hooks.*form.send;

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "files/file_dialog_request.h"
+#include "files/file_refusal.h"
 #include "files/library_files.h"
+#include "files/patch_name_export.h"
 #include "files/template_files.h"
 #include "instrument/bytes.h"
 #include "instrument/instrument_data.h"
@@ -32,8 +34,10 @@ struct FileCommandHooks {
     FileChooser chooseFile;                              // the common file dialog frame
     std::function<void(const std::string&)> showMessage; // message window
     std::function<void(const std::string&)> showNotice;  // notice box with OK alone
-    std::function<void(const std::string&)> showStatusA; // main window status field A
-    std::function<void(bool busy)> setBusy;              // busy mouse pointer
+    // Main window status field A; also where a refused load says why, where no message
+    // window is foreseen for it.
+    std::function<void(const std::string&)> showStatusA;
+    std::function<void(bool busy)> setBusy; // busy mouse pointer
 
     // Recent-file lists (paths as UTF-8 text).
     std::function<void(const std::string&)> addRecentAllData;
@@ -68,8 +72,9 @@ public:
     // --- All data (.qvl) ---
     bool saveAllData();
     bool loadAllDataWithDialog();
-    // Also the recent-file lists' loader; false for a missing, unreadable or wrong-sized file.
-    bool loadAllDataFromPath(const std::filesystem::path& file);
+    // Also the recent-file lists' loader: refused for a missing, unreadable or wrong-sized
+    // file, which changes nothing. The caller tells the user why.
+    ReadResult<> loadAllDataFromPath(const std::filesystem::path& file);
 
     // --- Banks (.qbp, .qbc, .qwb, .syx) ---
     bool loadProgramBank(int bank);
@@ -92,15 +97,15 @@ public:
     bool saveLibrary();
     // Asking whether to save a non-empty library first is the library window's part.
     bool loadLibraryWithDialog();
-    // Also the recent library list's loader; false unless the name ends in ".qlr" and the file
-    // holds at least the category names.
-    bool loadLibraryFromPath(const std::filesystem::path& file);
+    // Also the recent library list's loader; refused unless the name ends in ".qlr" and the
+    // file holds the category names and a record. The caller tells the user why.
+    ReadResult<> loadLibraryFromPath(const std::filesystem::path& file);
     // Appends what the chosen file holds, in the given category; returns the count appended.
     int importIntoLibrary(int category);
-    // Phantom bank b (0..14): a Programs, Program bank or SysEx file.
+    // Phantom bank b (0..14): a Programs, Program bank or SysEx file. A refused file leaves
+    // the bank as it was.
     bool loadPhantomBank(int bank);
-    // setMinimised(true) before the dialog; after a save setMinimised(false). A cancelled
-    // dialog leaves the window minimised.
+    // setMinimised(true) before the dialog and setMinimised(false) after it, however it ended.
     bool savePhantomBank(int bank, const std::function<void(bool)>& setMinimised = {});
 
     // --- Templates (.qwt, .qsq) ---
@@ -117,22 +122,52 @@ public:
     // Write to the remembered path without asking; the text is returned in any case.
     std::string writeCubaseScript(const std::string& path);
     std::string writeCakewalkFile(const std::string& path);
+    // The same for a MIDI Name Document (.midnam) and a REAPER bank file (.reabank) of all
+    // four banks. Their paths are remembered for the session only (the settings file has no
+    // line for them); an empty one proposes "Ombrel Veltrix" with the format's ending.
+    std::optional<std::string> createMidnamFile(std::string& rememberedPath);
+    std::optional<std::string> createReabankFile(std::string& rememberedPath);
 
 private:
-    // The dialog, again and again until the user cancels or picks a file that accept() takes.
-    std::optional<std::filesystem::path>
-    chooseUntil(const FileDialogRequest& request,
-                const std::function<bool(const std::filesystem::path&)>& accept);
+    // Why a chosen file is not one the dialog may return; nothing when it is.
+    using FileCheck = std::function<std::optional<FileRefusal>(const std::filesystem::path&)>;
+
+    // The dialog, again and again until the user cancels or picks a file that check() takes;
+    // each refused pick says why in the status line.
+    std::optional<std::filesystem::path> chooseUntil(const FileDialogRequest& request,
+                                                     const FileCheck& check);
     std::optional<std::filesystem::path> chooseSavePath(const FileDialogRequest& request);
-    // The chosen file read whole; nothing when the dialog was cancelled or reading failed.
-    std::optional<Bytes>
-    chooseAndRead(const FileDialogRequest& request,
-                  const std::function<bool(const std::filesystem::path&)>& accept);
+    // A host name list of all four banks: the save dialog proposing the remembered path
+    // (defaultPath when there is none), the chosen path remembered, the list written and the
+    // user told in words `created` or, when writing failed, `invalidHint`.
+    struct NameListForm {
+        std::string_view defaultPath;
+        FileDialogRequest (*dialog)(const std::string&);
+        std::string (*build)(const ProgramBanks&, const ListedBanks&);
+        std::string_view created;
+        std::string_view invalidHint;
+    };
+    std::optional<std::string> createNameList(std::string& rememberedPath,
+                                              const NameListForm& form);
+    struct ChosenFile {
+        std::filesystem::path path;
+        Bytes bytes;
+    };
+    // The chosen file read whole; nothing when the dialog was cancelled or reading failed
+    // (the status line says why).
+    std::optional<ChosenFile> chooseAndRead(const FileDialogRequest& request,
+                                            const FileCheck& check);
     void message(std::string_view text);
+    void status(const std::string& text);
+    // Says in the status line why the file was not loaded.
+    void refused(const std::filesystem::path& file, const FileRefusal& why);
+    // After a scan that left damaged messages out: how many loaded and how many not.
+    void loadedWithSkips(const std::filesystem::path& file, const ScanResult& scan,
+                         std::string_view records);
     // A bank file chosen and read whole; load() runs under the busy pointer. False when the
-    // dialog was cancelled or the file could not be read.
-    bool loadBankFile(const FileDialogRequest& request,
-                      const std::function<void(const Bytes&)>& load);
+    // dialog was cancelled, or the file could not be read or was refused.
+    bool loadBankFile(const FileDialogRequest& request, std::string_view records,
+                      const std::function<ReadResult<ScanResult>(const Bytes&)>& load);
     // An incomplete bank gets its notice and no dialog; otherwise the save dialog and the
     // file that build() gives.
     bool saveBankFile(bool complete, std::string_view notCompleteNotice,

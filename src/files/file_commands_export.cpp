@@ -38,16 +38,25 @@ bool writtenAndNotEmpty(const std::filesystem::path& file) {
 // --- Templates --------------------------------------------------------------------------
 
 bool FileCommands::loadWaveTemplates(std::vector<WaveTemplate>& list) {
-    const auto bytes =
-        chooseAndRead(filedialog::loadWaveTemplates(), [](const std::filesystem::path& file) {
-            const auto size = fileSize(file);
-            return (size && isWaveBankFileSize(*size)) ||
-                   endsWithNoCase(pathToUtf8(file), kWaveTemplateExtension);
-        });
-    if (!bytes) {
+    const auto chosen =
+        chooseAndRead(filedialog::loadWaveTemplates(),
+                      [](const std::filesystem::path& file) -> std::optional<FileRefusal> {
+                          const auto size = fileSize(file);
+                          if ((size && isWaveBankFileSize(*size)) ||
+                              endsWithNoCase(pathToUtf8(file), kWaveTemplateExtension)) {
+                              return std::nullopt;
+                          }
+                          return refusal::wrongKind("qwt");
+                      });
+    if (!chosen) {
         return false;
     }
-    list = parseWaveTemplateFile(*bytes);
+    auto templates = parseWaveTemplateFile(chosen->bytes);
+    if (!templates) {
+        refused(chosen->path, templates.refusal());
+        return false;
+    }
+    list = std::move(*templates);
     return true;
 }
 
@@ -61,14 +70,23 @@ bool FileCommands::saveWaveTemplates(const std::vector<WaveTemplate>& list) {
 }
 
 bool FileCommands::loadSequenceTemplates(std::vector<SequenceTemplate>& list) {
-    const auto bytes =
-        chooseAndRead(filedialog::loadSequenceTemplates(), [](const std::filesystem::path& file) {
-            return endsWithNoCase(pathToUtf8(file), kSequenceTemplateExtension);
-        });
-    if (!bytes) {
+    const auto chosen =
+        chooseAndRead(filedialog::loadSequenceTemplates(),
+                      [](const std::filesystem::path& file) -> std::optional<FileRefusal> {
+                          if (endsWithNoCase(pathToUtf8(file), kSequenceTemplateExtension)) {
+                              return std::nullopt;
+                          }
+                          return refusal::wrongKind("qsq");
+                      });
+    if (!chosen) {
         return false;
     }
-    list = parseSequenceTemplateFile(*bytes);
+    auto templates = parseSequenceTemplateFile(chosen->bytes);
+    if (!templates) {
+        refused(chosen->path, templates.refusal());
+        return false;
+    }
+    list = std::move(*templates);
     return true;
 }
 
@@ -127,6 +145,36 @@ std::string writeExport(const std::string& path, const std::string& text, const 
 }
 
 } // namespace
+
+std::optional<std::string> FileCommands::createNameList(std::string& rememberedPath,
+                                                        const NameListForm& form) {
+    if (rememberedPath.empty()) {
+        rememberedPath = form.defaultPath;
+    }
+    const auto path = chooseUntil(form.dialog(rememberedPath), {});
+    if (!path) {
+        return std::nullopt;
+    }
+    rememberedPath = pathToUtf8(*path);
+    std::string text;
+    {
+        BusyPointer busy(m_hooks.setBusy);
+        text = form.build(m_data.programBanks, kEveryProgramBank);
+    }
+    return writeExport(rememberedPath, text, {form.created, form.invalidHint}, m_hooks.showMessage);
+}
+
+std::optional<std::string> FileCommands::createMidnamFile(std::string& rememberedPath) {
+    return createNameList(rememberedPath, {"Ombrel Veltrix.midnam", filedialog::createMidnamFile,
+                                           midnamDocument, "MIDI Name Document created in: ",
+                                           "Choose another folder for the MIDI Name Document"});
+}
+
+std::optional<std::string> FileCommands::createReabankFile(std::string& rememberedPath) {
+    return createNameList(rememberedPath, {"Ombrel Veltrix.reabank", filedialog::createReabankFile,
+                                           reabankFile, "REAPER Bank File created in: ",
+                                           "Choose another folder for the REAPER Bank File"});
+}
 
 std::string FileCommands::writeCubaseScript(const std::string& path) {
     std::string text;

@@ -12,8 +12,8 @@ namespace veltrix {
 namespace {
 
 // Reads only what a file of that kind can usefully hold.
-std::optional<Bytes> readForImport(const std::filesystem::path& file, ProgramFileKind kind,
-                                   std::size_t maxRecords) {
+ReadResult<Bytes> readForImport(const std::filesystem::path& file, ProgramFileKind kind,
+                                std::size_t maxRecords) {
     switch (kind) {
     case ProgramFileKind::AllData:
         return readAllDataFile(file);
@@ -73,7 +73,9 @@ bool FileCommands::loadLibraryWithDialog() {
     if (!path || programFileKind(pathToUtf8(*path)) != ProgramFileKind::Library) {
         return false;
     }
-    if (!loadLibraryFromPath(*path)) {
+    const auto loaded = loadLibraryFromPath(*path);
+    if (!loaded) {
+        refused(*path, loaded.refusal());
         return false;
     }
     if (m_hooks.addRecentLibrary) {
@@ -82,24 +84,29 @@ bool FileCommands::loadLibraryWithDialog() {
     return true;
 }
 
-bool FileCommands::loadLibraryFromPath(const std::filesystem::path& file) {
+ReadResult<> FileCommands::loadLibraryFromPath(const std::filesystem::path& file) {
     const std::string text = pathToUtf8(file);
-    const std::string fileName = fileNameOf(text);
-    std::optional<LibraryFile> library;
-    if (programFileKind(text) == ProgramFileKind::Library) {
-        const auto bytes = readFilePrefix(file, libraryFileSizeFor(m_data.library.size()));
-        if (bytes) {
-            library = parseLibraryFile(*bytes, m_data.library.size());
+    const auto library = [&]() -> ReadResult<LibraryFile> {
+        if (programFileKind(text) != ProgramFileKind::Library) {
+            return refusal::wrongKind(".qlr");
         }
-    }
+        const auto bytes = readFilePrefix(file, libraryFileSizeFor(m_data.library.size()));
+        if (!bytes) {
+            return bytes.refusal();
+        }
+        return parseLibraryFile(*bytes, m_data.library.size());
+    }();
     if (library) {
         m_categoryNames = library->categories;
-        libraryReplaced(std::move(library->records));
+        libraryReplaced(library->records);
     }
     if (m_hooks.libraryLoaded) {
-        m_hooks.libraryLoaded(fileName, library.has_value());
+        m_hooks.libraryLoaded(fileNameOf(text), library.ok());
     }
-    return library.has_value();
+    if (!library) {
+        return library.refusal();
+    }
+    return Loaded{};
 }
 
 int FileCommands::importIntoLibrary(int category) {
@@ -116,11 +123,15 @@ int FileCommands::importIntoLibrary(int category) {
         const std::size_t room =
             m_data.library.size() - static_cast<std::size_t>(m_data.libraryCount);
         const auto bytes = readForImport(*path, kind, room);
-        if (!bytes) {
+        auto imported = bytes ? importablePrograms(*bytes, kind, room)
+                              : ReadResult<ImportedPrograms>(bytes.refusal());
+        if (!imported) {
+            refused(*path, imported.refusal());
             return 0;
         }
         BusyPointer busy(m_hooks.setBusy);
-        appendToLibrary(importablePrograms(*bytes, kind, room), category);
+        appendToLibrary(std::move(imported->records), category);
+        loadedWithSkips(*path, imported->scan, "Programs");
     }
     if (m_hooks.libraryImported) {
         m_hooks.libraryImported();
@@ -139,35 +150,33 @@ bool FileCommands::loadPhantomBank(int bank) {
         kind != ProgramFileKind::SysEx) {
         return false;
     }
-    auto& target = m_data.phantomBanks[bank];
-    // The bank is emptied even when the file then cannot be read.
-    target.fill(ProgramRecord{});
     const auto bytes = kind == ProgramFileKind::Programs
                            ? readFilePrefix(*path, kSlotsPerBank * kProgramsRecordSize)
                            : readWholeFile(*path, kMaxOpenEndedFileSize);
-    if (bytes) {
-        loadPhantomBankFile(*bytes, kind, static_cast<char>('A' + bank), target);
+    const auto loaded = bytes ? loadPhantomBankFile(*bytes, kind, static_cast<char>('A' + bank),
+                                                    m_data.phantomBanks[bank])
+                              : ReadResult<ScanResult>(bytes.refusal());
+    if (!loaded) {
+        refused(*path, loaded.refusal());
+        return false;
     }
+    loadedWithSkips(*path, *loaded, "Programs");
     if (m_hooks.phantomBankFileChanged) {
         m_hooks.phantomBankFileChanged(bank, fileNameOf(text));
     }
-    return bytes.has_value();
+    return true;
 }
 
 bool FileCommands::savePhantomBank(int bank, const std::function<void(bool)>& setMinimised) {
     const std::vector<ProgramRecord> records = filledPrograms(m_data.phantomBanks[bank]);
-    if (setMinimised) {
-        setMinimised(true);
-    }
+    // The window comes back however the dialog ends: saved, cancelled or failed.
+    const ScopedSwitch minimised(setMinimised);
     const auto path = chooseSavePath(filedialog::savePhantomBank());
     if (!path || !atomicWrite(*path, buildProgramsFile(records))) {
         return false;
     }
     if (m_hooks.phantomBankFileChanged) {
         m_hooks.phantomBankFileChanged(bank, fileNameOf(pathToUtf8(*path)));
-    }
-    if (setMinimised) {
-        setMinimised(false);
     }
     return true;
 }

@@ -9,19 +9,25 @@ namespace veltrix {
 
 namespace {
 
-std::optional<Bytes> readUpTo(const std::filesystem::path& file, std::uintmax_t count) {
+ReadResult<Bytes> readUpTo(const std::filesystem::path& file, std::uintmax_t count) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        return std::nullopt;
+        return refusal::unreadable();
     }
     Bytes bytes(static_cast<std::size_t>(count));
     if (count > 0) {
         in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
         if (in.gcount() != static_cast<std::streamsize>(count)) {
-            return std::nullopt; // the file shrank or a read failed
+            return refusal::unreadable(); // the file shrank or a read failed
         }
     }
     return bytes;
+}
+
+// A path without a size is either not there at all or something that is not a file.
+FileRefusal withoutSize(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::exists(file, ec) ? refusal::unreadable() : refusal::missing();
 }
 
 } // namespace
@@ -38,18 +44,21 @@ std::optional<std::uintmax_t> fileSize(const std::filesystem::path& file) {
     return size;
 }
 
-std::optional<Bytes> readWholeFile(const std::filesystem::path& file, std::uintmax_t maxSize) {
+ReadResult<Bytes> readWholeFile(const std::filesystem::path& file, std::uintmax_t maxSize) {
     const auto size = fileSize(file);
-    if (!size || *size > maxSize) {
-        return std::nullopt;
+    if (!size) {
+        return withoutSize(file);
+    }
+    if (*size > maxSize) {
+        return refusal::tooLarge(*size);
     }
     return readUpTo(file, *size);
 }
 
-std::optional<Bytes> readFilePrefix(const std::filesystem::path& file, std::uintmax_t maxSize) {
+ReadResult<Bytes> readFilePrefix(const std::filesystem::path& file, std::uintmax_t maxSize) {
     const auto size = fileSize(file);
     if (!size) {
-        return std::nullopt;
+        return withoutSize(file);
     }
     return readUpTo(file, std::min(*size, maxSize));
 }
@@ -114,7 +123,11 @@ std::string latin1FromUtf8(std::string_view text) {
             code = (code << 6) | (cc & 0x3F);
         }
         const bool complete = j == i + 1 + static_cast<std::size_t>(extra);
-        out.push_back(complete && code <= 0xFF ? static_cast<char>(code) : '?');
+        // A longer form than the character needs (C0 80 for NUL) is as invalid as any other
+        // broken sequence: accepting it would smuggle bytes past checks made on the text.
+        constexpr unsigned kShortestOfLength[] = {0, 0x80, 0x800, 0x10000};
+        const bool shortest = code >= kShortestOfLength[extra];
+        out.push_back(complete && shortest && code <= 0xFF ? static_cast<char>(code) : '?');
         i = j;
     }
     return out;
@@ -133,6 +146,21 @@ std::string latin1ToUtf8(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string nameAsUtf8(std::string_view name, char control) {
+    constexpr unsigned char kFirstPrintable = 32;
+    constexpr unsigned char kDelete = 127;
+    std::string plain(name);
+    for (auto& c : plain) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < kFirstPrintable || u == kDelete) {
+            c = control;
+        }
+    }
+    const auto end = plain.find_last_not_of(' ');
+    plain.resize(end == std::string::npos ? 0 : end + 1);
+    return latin1ToUtf8(plain);
 }
 
 } // namespace veltrix

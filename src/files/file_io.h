@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/file_refusal.h"
 #include "instrument/bytes.h"
 
 namespace veltrix {
@@ -21,12 +22,12 @@ inline constexpr std::uintmax_t kMaxOpenEndedFileSize = 16U * 1024U * 1024U;
 // Size of a regular file; nothing when it is missing or not a regular file.
 std::optional<std::uintmax_t> fileSize(const std::filesystem::path& file);
 
-// The whole file; nothing when it is missing, unreadable, or larger than maxSize.
-std::optional<Bytes> readWholeFile(const std::filesystem::path& file, std::uintmax_t maxSize);
+// The whole file; refused when it is missing, unreadable, or larger than maxSize.
+ReadResult<Bytes> readWholeFile(const std::filesystem::path& file, std::uintmax_t maxSize);
 
 // At most maxSize bytes from the start of the file, for formats whose tail beyond what the
 // editor can hold is ignored anyway.
-std::optional<Bytes> readFilePrefix(const std::filesystem::path& file, std::uintmax_t maxSize);
+ReadResult<Bytes> readFilePrefix(const std::filesystem::path& file, std::uintmax_t maxSize);
 
 // Paths travel as UTF-8 text in the settings file, the menus and the status bar.
 std::string pathToUtf8(const std::filesystem::path& path);
@@ -42,5 +43,8 @@ bool endsWithNoCase(std::string_view text, std::string_view ending);
 std::string latin1FromUtf8(std::string_view text);
 // A name becomes a file name: one byte per character to UTF-8.
 std::string latin1ToUtf8(std::string_view text);
+// A stored name as text for people and other programs: UTF-8, each control character (and
+// DEL) as `control`, trailing blanks dropped.
+std::string nameAsUtf8(std::string_view name, char control);
 
 } // namespace veltrix

@@ -66,9 +66,9 @@ std::size_t libraryFileSizeFor(std::size_t maxRecords) {
     return kLibraryHeaderSize + maxRecords * kLibraryRecordSize;
 }
 
-std::optional<LibraryFile> parseLibraryFile(const Bytes& file, std::size_t maxRecords) {
-    if (file.size() < kLibraryHeaderSize) {
-        return std::nullopt;
+ReadResult<LibraryFile> parseLibraryFile(const Bytes& file, std::size_t maxRecords) {
+    if (file.size() < libraryFileSizeFor(1)) {
+        return refusal::tooShort(file.size(), libraryFileSizeFor(1));
     }
     LibraryFile lib;
     for (int c = 0; c < kCategoryCount; ++c) {
@@ -92,13 +92,17 @@ Bytes buildProgramsFile(const std::vector<ProgramRecord>& records) {
     return buildNamedRecordFile(records, &ProgramRecord::data, kProgramDataSize);
 }
 
-std::vector<ProgramRecord> parseProgramsFile(const Bytes& file, std::size_t maxRecords) {
+ReadResult<std::vector<ProgramRecord>> parseProgramsFile(const Bytes& file,
+                                                         std::size_t maxRecords) {
+    if (!file.empty() && file.size() < kProgramsRecordSize) {
+        return refusal::tooShort(file.size(), kProgramsRecordSize);
+    }
     return parseNamedRecordFile(file, &ProgramRecord::data, kProgramDataSize, maxRecords);
 }
 
-std::vector<ProgramRecord> importablePrograms(const Bytes& file, ProgramFileKind kind,
-                                              std::size_t maxRecords) {
-    std::vector<ProgramRecord> out;
+ReadResult<ImportedPrograms> importablePrograms(const Bytes& file, ProgramFileKind kind,
+                                                std::size_t maxRecords) {
+    ImportedPrograms out;
     switch (kind) {
     case ProgramFileKind::ProgramBank:
     case ProgramFileKind::SysEx: {
@@ -108,30 +112,41 @@ std::vector<ProgramRecord> importablePrograms(const Bytes& file, ProgramFileKind
                 ProgramRecord r;
                 r.data = fieldAt(file, std::size_t{kProgramDataSize} * s, kProgramDataSize);
                 r.name = defaultProgramName(naming, s);
-                out.push_back(std::move(r));
+                out.records.push_back(std::move(r));
             }
-        } else {
-            ProgramBank scratch{};
-            scanSysExPrograms(file, scratch, naming);
-            for (auto& r : scratch) {
-                if (r.data.size() == kProgramDataSize) {
-                    out.push_back(std::move(r));
-                }
+            break;
+        }
+        ProgramBank scratch{};
+        out.scan = scanSysExPrograms(file, scratch, naming);
+        if (out.scan.loaded == 0) {
+            return emptyScanRefusal(out.scan, "Program dumps");
+        }
+        for (auto& r : scratch) {
+            if (r.data.size() == kProgramDataSize) {
+                out.records.push_back(std::move(r));
             }
         }
         break;
     }
-    case ProgramFileKind::Programs:
-        out = parseProgramsFile(file, maxRecords);
+    case ProgramFileKind::Programs: {
+        auto records = parseProgramsFile(file, maxRecords);
+        if (!records) {
+            return records.refusal();
+        }
+        out.records = std::move(*records);
         break;
+    }
     case ProgramFileKind::AllData:
-        out = programsOfAllDataFile(file);
+        if (!isAllDataFileSize(file.size())) {
+            return allDataWrongSize(file.size());
+        }
+        out.records = programsOfAllDataFile(file);
         break;
     default:
         break;
     }
-    if (out.size() > maxRecords) {
-        out.resize(maxRecords);
+    if (out.records.size() > maxRecords) {
+        out.records.resize(maxRecords);
     }
     return out;
 }
@@ -146,25 +161,35 @@ std::vector<ProgramRecord> filledPrograms(const ProgramBank& bank) {
     return out;
 }
 
-bool loadPhantomBankFile(const Bytes& file, ProgramFileKind kind, char bankLetter,
-                         ProgramBank& target) {
+ReadResult<ScanResult> loadPhantomBankFile(const Bytes& file, ProgramFileKind kind, char bankLetter,
+                                           ProgramBank& target) {
+    // Filled aside, so a refused file leaves the bank as it was.
+    ProgramBank loaded{};
+    ScanResult result;
     switch (kind) {
     case ProgramFileKind::Programs: {
-        target.fill(ProgramRecord{});
         auto records = parseProgramsFile(file, kSlotsPerBank);
-        for (std::size_t s = 0; s < records.size(); ++s) {
-            target[s] = std::move(records[s]);
+        if (!records) {
+            return records.refusal();
         }
-        return true;
+        result.loaded = static_cast<int>(records->size());
+        std::move(records->begin(), records->end(), loaded.begin());
+        break;
     }
     case ProgramFileKind::ProgramBank:
-    case ProgramFileKind::SysEx:
-        target.fill(ProgramRecord{});
-        loadProgramBankFile(file, target, programScanNaming(bankLetter));
-        return true;
-    default:
-        return false;
+    case ProgramFileKind::SysEx: {
+        auto scan = loadProgramBankFile(file, loaded, programScanNaming(bankLetter));
+        if (!scan) {
+            return scan.refusal();
+        }
+        result = *scan;
+        break;
     }
+    default:
+        return refusal::wrongKind(".qls, .qbp or .syx");
+    }
+    target = std::move(loaded);
+    return result;
 }
 
 } // namespace veltrix

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/bank_files.h"
+#include "files/file_refusal.h"
 #include "instrument/bytes.h"
 #include "instrument/instrument_data.h"
 
@@ -39,25 +41,34 @@ struct LibraryFile {
     std::vector<ProgramRecord> records;
 };
 // Every whole record after the category names, at most maxRecords; a shorter tail is
-// ignored. Nothing when the file is too short to hold the category names.
-std::optional<LibraryFile> parseLibraryFile(const Bytes& file, std::size_t maxRecords);
+// ignored. Refused when the file is too short to hold the category names and one record: the
+// editor never saves a library without a record.
+ReadResult<LibraryFile> parseLibraryFile(const Bytes& file, std::size_t maxRecords);
 // The file size that holds the category names and maxRecords records.
 std::size_t libraryFileSizeFor(std::size_t maxRecords);
 
 Bytes buildProgramsFile(const std::vector<ProgramRecord>& records);
-std::vector<ProgramRecord> parseProgramsFile(const Bytes& file, std::size_t maxRecords);
+// Every whole record, at most maxRecords. An empty file is an empty bank's; a file with
+// bytes but not one whole record is refused.
+ReadResult<std::vector<ProgramRecord>> parseProgramsFile(const Bytes& file, std::size_t maxRecords);
 
+struct ImportedPrograms {
+    std::vector<ProgramRecord> records;
+    ScanResult scan; // of a SysEx or Program bank file: what was skipped
+};
 // What the library import takes from a file, in order: a raw Program bank's 128 Programs
 // named "PROGRAM -001"..; the Programs that a SysEx scan fills, in slot order; every record of
-// a Programs file; the 512 Programs of an all-data file. Other kinds give nothing.
-std::vector<ProgramRecord> importablePrograms(const Bytes& file, ProgramFileKind kind,
-                                              std::size_t maxRecords);
+// a Programs file; the 512 Programs of an all-data file. Refused when the file holds none of
+// them in the form its kind needs; other kinds give nothing.
+ReadResult<ImportedPrograms> importablePrograms(const Bytes& file, ProgramFileKind kind,
+                                                std::size_t maxRecords);
 
 // The filled slots of a phantom bank in slot order, as its Programs file holds them.
 std::vector<ProgramRecord> filledPrograms(const ProgramBank& bank);
 // Empties the bank, then fills it from a Programs file (slots 0, 1, ...) or a Program bank or
-// SysEx file (default names "PROGRAM " with the bank's letter). False for any other kind.
-bool loadPhantomBankFile(const Bytes& file, ProgramFileKind kind, char bankLetter,
-                         ProgramBank& target);
+// SysEx file (default names "PROGRAM " with the bank's letter). A refused file, or any other
+// kind, leaves the bank as it was.
+ReadResult<ScanResult> loadPhantomBankFile(const Bytes& file, ProgramFileKind kind, char bankLetter,
+                                           ProgramBank& target);
 
 } // namespace veltrix

@@ -4,6 +4,7 @@
 
 #include "files/byte_fields.h"
 #include "files/file_io.h"
+#include "files/message_check.h"
 #include "instrument/codec.h"
 #include "instrument/instrument_data.h"
 #include "instrument/messages.h"
@@ -16,6 +17,7 @@ constexpr std::string_view kSysExEnding = "syx";
 constexpr std::size_t kExtensionLength = 4;      // ".qvp"
 constexpr std::size_t kEditDumpDataPosition = 5; // 6th byte
 constexpr std::size_t kSlotDumpDataPosition = 7; // 8th byte
+constexpr std::size_t kNamePosition = 7;         // 8th byte of a name message
 constexpr std::size_t kNameFirstEnd = 23;        // the 24th byte closes a leading name message
 
 std::string nameFromPath(std::string_view filePath, bool dropExtension) {
@@ -26,13 +28,31 @@ std::string nameFromPath(std::string_view filePath, bool dropExtension) {
     return padName(name);
 }
 
-std::optional<LoadedRecord> unpacked(const Bytes& file, std::size_t position, std::size_t length,
-                                     std::string name) {
-    std::string data = unpackString(fieldAt(file, position, length));
-    if (data.empty()) {
-        return std::nullopt;
+// Where a record travels inside a dump message, and what the message is called in a refusal.
+struct DumpForm {
+    std::uint8_t opcode;
+    std::string_view what;
+    std::size_t dataAt;
+    std::size_t packedLength;
+};
+constexpr DumpForm kProgramEditDump{opcode::kEditBufferDump, "an edit-buffer dump",
+                                    kEditDumpDataPosition, kProgramPackedSize};
+constexpr DumpForm kProgramSlotDump{opcode::kProgramDump, "a Program dump", kSlotDumpDataPosition,
+                                    kProgramPackedSize};
+// The Combo's edit-buffer form is the Program's message with the Combo's packed bytes.
+constexpr DumpForm kComboEditDump{opcode::kEditBufferDump, "an edit-buffer dump",
+                                  kEditDumpDataPosition, kComboPackedSize};
+constexpr DumpForm kComboSlotDump{opcode::kComboDump, "a Combo dump", kSlotDumpDataPosition,
+                                  kComboPackedSize};
+
+// The record packed in the message of `length` bytes at `at`, once the message is checked.
+ReadResult<LoadedRecord> unpacked(const Bytes& file, std::size_t at, std::size_t length,
+                                  const DumpForm& form, std::string name) {
+    if (auto why = messageRefusal(file, at, length, form.opcode, form.what)) {
+        return std::move(*why);
     }
-    return LoadedRecord{std::move(data), std::move(name)};
+    return LoadedRecord{unpackString(fieldAt(file, at + form.dataAt, form.packedLength)),
+                        std::move(name)};
 }
 
 } // namespace
@@ -66,48 +86,42 @@ bool isSingleComboFileSize(std::uintmax_t size) {
            size == kSingleComboDumpSize;
 }
 
-std::optional<LoadedRecord> readSingleProgramFile(const Bytes& file, std::string_view filePath) {
+ReadResult<LoadedRecord> readSingleProgramFile(const Bytes& file, std::string_view filePath) {
     switch (file.size()) {
     case kSingleProgramRawSize:
         return LoadedRecord{toString(file), nameFromPath(filePath, true)};
     case kSingleProgramSysExSize:
-        return unpacked(file, kEditDumpDataPosition, kProgramPackedSize,
-                        nameFromPath(filePath, true));
+        return unpacked(file, 0, file.size(), kProgramEditDump, nameFromPath(filePath, true));
     case kSingleProgramDumpSize:
-        return unpacked(file, kSlotDumpDataPosition, kProgramPackedSize,
-                        nameFromPath(filePath, true));
+        return unpacked(file, 0, file.size(), kProgramSlotDump, nameFromPath(filePath, true));
     case kSingleProgramNamedSize: {
-        const auto end = std::find(file.begin() + 1, file.end(), kSysExEnd);
-        if (end == file.end()) {
-            return std::nullopt;
+        // The name message comes first when the first F7 closes it.
+        const bool nameFirst = file[kNameFirstEnd] == kSysExEnd;
+        const std::size_t nameAt = nameFirst ? 0 : msglen::kProgramDump;
+        const std::size_t dumpAt = nameFirst ? msglen::kProgramName : 0;
+        if (auto why = messageRefusal(file, nameAt, msglen::kProgramName, opcode::kProgramName,
+                                      "a Program name message")) {
+            return std::move(*why);
         }
-        const auto endAt = static_cast<std::size_t>(end - file.begin());
-        if (endAt == kNameFirstEnd) {
-            return unpacked(file, msglen::kProgramName + kSlotDumpDataPosition, kProgramPackedSize,
-                            fieldAt(file, kSlotDumpDataPosition, kNameLength));
-        }
-        std::string name = fieldAt(file, endAt + 1 + kSlotDumpDataPosition, kNameLength);
-        if (name.size() != kNameLength) {
-            return std::nullopt;
-        }
-        return unpacked(file, kSlotDumpDataPosition, kProgramPackedSize, std::move(name));
+        return unpacked(file, dumpAt, msglen::kProgramDump, kProgramSlotDump,
+                        fieldAt(file, nameAt + kNamePosition, kNameLength));
     }
     default:
-        return std::nullopt;
+        return refusal::wrongSize(file.size(), "192, 226, 228 or 252");
     }
 }
 
-std::optional<LoadedRecord> readSingleComboFile(const Bytes& file, std::string_view filePath) {
+ReadResult<LoadedRecord> readSingleComboFile(const Bytes& file, std::string_view filePath) {
     std::string name = nameFromPath(filePath, false);
     switch (file.size()) {
     case kSingleComboRawSize:
         return LoadedRecord{toString(file), std::move(name)};
     case kSingleComboSysExSize:
-        return unpacked(file, kEditDumpDataPosition, kComboPackedSize, std::move(name));
+        return unpacked(file, 0, file.size(), kComboEditDump, std::move(name));
     case kSingleComboDumpSize:
-        return unpacked(file, kSlotDumpDataPosition, kComboPackedSize, std::move(name));
+        return unpacked(file, 0, file.size(), kComboSlotDump, std::move(name));
     default:
-        return std::nullopt;
+        return refusal::wrongSize(file.size(), "80, 98 or 100");
     }
 }
 

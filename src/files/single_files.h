@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/file_refusal.h"
 #include "instrument/bytes.h"
 
 namespace veltrix {
@@ -38,9 +39,10 @@ struct LoadedRecord {
 };
 
 // filePath gives the name where the file carries none: the file name without its last four
-// characters. Nothing for a size or layout that is not a single Program file.
-std::optional<LoadedRecord> readSingleProgramFile(const Bytes& file, std::string_view filePath);
+// characters. Refused for a size that is not a single Program file's, and for a SysEx form
+// whose messages are not where its size promises them.
+ReadResult<LoadedRecord> readSingleProgramFile(const Bytes& file, std::string_view filePath);
 // The name is always the file name with its extension.
-std::optional<LoadedRecord> readSingleComboFile(const Bytes& file, std::string_view filePath);
+ReadResult<LoadedRecord> readSingleComboFile(const Bytes& file, std::string_view filePath);
 
 } // namespace veltrix

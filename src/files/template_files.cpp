@@ -39,13 +39,20 @@ Bytes buildWaveTemplateFile(const std::vector<WaveTemplate>& templates) {
     return buildNamedRecordFile(templates, &WaveTemplate::wave, kWaveDataSize);
 }
 
-std::vector<WaveTemplate> parseWaveTemplateFile(const Bytes& file) {
+ReadResult<std::vector<WaveTemplate>> parseWaveTemplateFile(const Bytes& file) {
     if (isWaveBankFileSize(file.size())) {
+        auto waves = wavesOfWaveBankFile(file);
+        if (!waves) {
+            return waves.refusal();
+        }
         std::vector<WaveTemplate> out;
-        for (auto& wave : wavesOfWaveBankFile(file)) {
+        for (auto& wave : *waves) {
             out.push_back({std::string(kNameLength, ' '), std::move(wave)});
         }
         return out;
+    }
+    if (file.size() < kWaveTemplateSize) {
+        return refusal::tooShort(file.size(), kWaveTemplateSize);
     }
     return parseNamedRecordFile(file, &WaveTemplate::wave, kWaveDataSize);
 }
@@ -63,7 +70,10 @@ Bytes buildSequenceTemplateFile(const std::vector<SequenceTemplate>& templates) 
     return out;
 }
 
-std::vector<SequenceTemplate> parseSequenceTemplateFile(const Bytes& file) {
+ReadResult<std::vector<SequenceTemplate>> parseSequenceTemplateFile(const Bytes& file) {
+    if (file.size() < kSequenceTemplateSize) {
+        return refusal::tooShort(file.size(), kSequenceTemplateSize);
+    }
     std::vector<SequenceTemplate> out;
     const std::size_t count = file.size() / kSequenceTemplateSize;
     out.reserve(count);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_refusal.h"
 #include "instrument/bytes.h"
 #include "instrument/instrument_data.h"
 
@@ -42,11 +43,12 @@ SequenceTemplate sequenceTemplateFromProgram(const std::string& name, const std:
 
 Bytes buildWaveTemplateFile(const std::vector<WaveTemplate>& templates);
 // A raw (8192) or SysEx (9600) Wave Shape bank gives 32 templates with blank names; any other
-// size one template per whole 272-byte record.
-std::vector<WaveTemplate> parseWaveTemplateFile(const Bytes& file);
+// size one template per whole 272-byte record. Refused without one whole record, and for a
+// SysEx bank that is none.
+ReadResult<std::vector<WaveTemplate>> parseWaveTemplateFile(const Bytes& file);
 
 Bytes buildSequenceTemplateFile(const std::vector<SequenceTemplate>& templates);
-// One template per whole 86-byte record.
-std::vector<SequenceTemplate> parseSequenceTemplateFile(const Bytes& file);
+// One template per whole 86-byte record; refused without one.
+ReadResult<std::vector<SequenceTemplate>> parseSequenceTemplateFile(const Bytes& file);
 
 } // namespace veltrix

@@ -215,7 +215,8 @@ std::filesystem::path AppHarness::readOnlyFile(std::string_view name) const {
 
 void AppHarness::loadData() {
     readFactoryWaveShapes(readOnlyFile(kFactoryWaveFileName), m_data.waveShapes);
-    readAutomaticSaveFile(m_folder / kAutomaticSaveFileName, m_data);
+    m_startNotice =
+        automaticFileNotice(readAutomaticSaveFile(m_folder / kAutomaticSaveFileName, m_data));
     m_dataLoaded = true;
     drawWaveThumbnails();
 }
@@ -546,6 +547,9 @@ void AppHarness::showMainWindow() {
     m_main->activateWindow();
     if (m_splashWindow != nullptr) {
         m_splashWindow->close();
+    }
+    if (!m_startNotice.empty() && m_views.status != nullptr) {
+        m_views.status->showFieldA(m_startNotice);
     }
     m_mainShown = true;
     emit mainWindowReady();

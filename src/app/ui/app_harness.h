@@ -188,6 +188,8 @@ private:
 
     std::filesystem::path m_folder;
     Options m_options;
+    // What start-up must tell once the main window shows (a damaged automatic file).
+    std::string m_startNotice;
 
     InstrumentData m_data;
     Catalogue m_catalogue;

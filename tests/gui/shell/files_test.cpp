@@ -99,5 +99,60 @@ TEST_F(Shell, SingleProgramAndBankFilesFromTheProgramMenu) {
     EXPECT_EQ(received.size(), 1U) << "the loaded Program goes to the instrument";
 }
 
+std::string statusA(MainWindow& main) {
+    return main.findChild<QLabel*>(QStringLiteral("StatA"))->text().toStdString();
+}
+
+TEST_F(Shell, RefusedFilesSayWhyAndTheRecentListNamesTheRealReason) {
+    MainWindow& main = startAndWait();
+    ScriptedDialogs dialogs;
+    harness->setFileChooser(dialogs.chooser());
+    InstrumentData& data = harness->data();
+    const auto bankBefore = data.programBanks[1];
+
+    // A bank file has no message of its own: the status line says why.
+    writeText(folder / "blanks.qbp", std::string(5000, ' '));
+    dialogs.answers = {folder / "blanks.qbp"};
+    trigger("mnuProgramLoadBank_1");
+    EXPECT_EQ(statusA(main), " Not loaded: blanks.qbp - no Program dumps or names in the file");
+    EXPECT_EQ(data.programBanks[1], bankBefore);
+
+    // A listed all-data file that no longer fits is named with its reason and leaves the list.
+    const std::filesystem::path shrunk = folder / "shrunk.qvl";
+    dialogs.answers = {shrunk};
+    trigger("mnuSaveAll");
+    ASSERT_TRUE(action("mnuHistory_0")->isVisible());
+    std::filesystem::resize_file(shrunk, 145407);
+    messages.clear();
+    trigger("mnuHistory_0");
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages.front(), "Can't load file " + shrunk.string() +
+                                    "\nwrong size: 145407 bytes, the file must have 114688 or "
+                                    "145408 bytes");
+    EXPECT_FALSE(action("mnuHistory_0")->isVisible());
+}
+
+TEST_F(Shell, ADamagedAutomaticFileIsKeptBesideAndTheUserIsToldWithoutABox) {
+    const std::string damaged(145407, '\x11');
+    writeText(folder / "veltr.dat", damaged);
+    MainWindow& main = startAndWait();
+    EXPECT_TRUE(messages.empty()) << "start-up is not held up by a box";
+    const std::string notice = statusA(main);
+    EXPECT_EQ(notice.rfind(" veltr.dat was damaged (wrong size: 145407 bytes", 0), 0U) << notice;
+    std::filesystem::path kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("veltr.dat.damaged-", 0) == 0) {
+            kept = entry.path();
+        }
+    }
+    ASSERT_FALSE(kept.empty());
+    EXPECT_NE(notice.find("kept as " + kept.filename().string()), std::string::npos) << notice;
+    EXPECT_EQ(harness->data().programBanks[0][0], initialProgram());
+
+    harness->requestClose();
+    EXPECT_EQ(sizeOf(folder / "veltr.dat"), 145408U);
+    EXPECT_EQ(readText(kept), damaged) << "the exit's write leaves the kept file alone";
+}
+
 } // namespace
 } // namespace veltrix::testing

@@ -61,6 +61,38 @@ TEST(RecentFileList, Captions) {
     EXPECT_FALSE(items[7].visible);
 }
 
+// Paths are UTF-8: a caption counts characters and never cuts one in two.
+TEST(RecentFileList, CaptionsCountCharactersNotBytes) {
+    const std::string e = "\xC3\xA9";                              // é, two bytes
+    const std::string euro = "\xE2\x82\xAC";                       // €, three bytes
+    const std::string note = "\xF0\x9D\x84\x9E";                   // musical symbol, four bytes
+    std::string accented = "/home/" + e + "l" + e + "onore/Sons/"; // 20 characters
+    for (int i = 0; i < 10; ++i) {
+        accented += e;
+    }
+    accented += euro + note + std::string(30, 'x') + ".qvl"; // 20 + 10 + 2 + 34 = 66
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string caption;
+    };
+    std::string sixtyFour = std::string(60, 'a') + e + e + e + e; // 64 characters, 68 bytes
+    const std::vector<Case> cases = {
+        {"64 characters in more bytes stay whole", sixtyFour, sixtyFour},
+        {"a longer path keeps its last 61 characters", accented, "..." + accented.substr(5)},
+        {"the cut falls before a four-byte character, not inside it",
+         std::string(10, 'b') + note + std::string(60, 'c'), "..." + note + std::string(60, 'c')},
+    };
+    for (const auto& c : cases) {
+        const std::string caption = recentFileCaption(c.path);
+        EXPECT_EQ(caption, c.caption) << c.what;
+        const auto characters = std::count_if(caption.begin(), caption.end(), [](char b) {
+            return (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+        });
+        EXPECT_LE(characters, 64) << c.what;
+    }
+}
+
 class RecordingMenu : public RecentFilesMenu {
 public:
     void showRecentFiles(const RecentMenuItems& items) override {
@@ -88,19 +120,30 @@ TEST(RecentFiles, OpeningAnEntry) {
 
     // A load that works moves the entry to the top and refreshes both menus.
     EXPECT_TRUE(recent.openAllDataFile(
-        2, [](const std::string&) { return true; }, message));
+        2, [](const std::string&) { return ReadResult<>(Loaded{}); }, message));
     EXPECT_EQ(settings.recentAllData()[0], "/c.qvl");
     EXPECT_EQ(main.shown[0].caption, "/c.qvl");
     EXPECT_EQ(library.shown[0].caption, "/c.qvl");
 
-    // A load that fails says so and drops the entry.
+    // A load that fails says why and drops the entry: a file that is gone is not found, one
+    // that is there but refused is named with its reason.
     EXPECT_FALSE(recent.openAllDataFile(
-        1, [](const std::string&) { return false; }, message));
+        1, [](const std::string&) { return ReadResult<>(refusal::missing()); }, message));
     EXPECT_EQ(messages, std::vector<std::string>{"Can't find file /a.qvl"});
     EXPECT_EQ(settings.recentAllData()[0], "/c.qvl");
     EXPECT_EQ(settings.recentAllData()[1], "/b.qvl");
     EXPECT_EQ(settings.recentAllData()[2], "");
     EXPECT_FALSE(main.shown[2].visible);
+    recent.addAllDataFile("/d.qvl");
+    EXPECT_FALSE(recent.openAllDataFile(
+        0,
+        [](const std::string&) {
+            return ReadResult<>(refusal::wrongSize(1000, "114688 or 145408"));
+        },
+        message));
+    EXPECT_EQ(messages.back(), "Can't load file /d.qvl\r\nwrong size: 1000 bytes, the file must "
+                               "have 114688 or 145408 bytes");
+    EXPECT_EQ(settings.recentAllData()[0], "/c.qvl");
     // The lists live in the settings lines, so they reach the file.
     EXPECT_EQ(settings.lines[50], "/c.qvl");
 

@@ -190,6 +190,46 @@ TEST(SettingsFile, ShortOddAndBrokenFiles) {
     EXPECT_EQ(crlfLines(toString(test::readBytes(file))).size(), 104U);
 }
 
+// A number that does not fit makes start-up write the file again: what the user typed on
+// the lines before and after it must be in memory by then.
+TEST(SettingsFile, ABadNumberLosesNoTextAndNoOtherValue) {
+    test::TempFolder dir;
+    const auto file = dir / "veltpro.ini";
+    Settings typed;
+    typed.cubasePath = "/music/cubase/Poly Veltrix .txt";
+    typed.cakewalkPath = "/music/cakewalk/Ombrel Veltrix.ins";
+    for (int c = 0; c < kCategoryCount; ++c) {
+        typed.categoryNames[c] = "Mine " + std::to_string(c);
+    }
+    typed.playVelocity = 77;
+    typed.morpherChannel = 9;
+    typed.recentAllData()[0] = "/banks/all.qvl";
+    for (int badLine : {102, 3, 47}) {
+        auto lines = crlfLines(settingsFileText(typed));
+        lines[badLine] = " 40000";
+        std::string text;
+        for (const auto& l : lines) {
+            text += l + "\r\n";
+        }
+        test::writeBytes(file, toBytes(text));
+
+        Settings settings;
+        EXPECT_FALSE(loadSettings(file, settings)) << badLine;
+        EXPECT_EQ(settings.cubasePath, typed.cubasePath) << badLine;
+        EXPECT_EQ(settings.cakewalkPath, typed.cakewalkPath) << badLine;
+        EXPECT_EQ(settings.categoryNames, typed.categoryNames) << badLine;
+        EXPECT_EQ(settings.playVelocity, 77) << badLine;
+        EXPECT_EQ(settings.morpherChannel, 9) << badLine;
+        EXPECT_EQ(settings.recentAllData()[0], "/banks/all.qvl") << badLine;
+        // The rewritten file has everything, and the bad line its start value.
+        const auto rewritten = crlfLines(toString(test::readBytes(file)));
+        ASSERT_EQ(rewritten.size(), 104U);
+        EXPECT_EQ(rewritten[badLine], " 0") << badLine;
+        EXPECT_EQ(rewritten[38], typed.cubasePath);
+        EXPECT_EQ(rewritten[101], "Mine 31");
+    }
+}
+
 TEST(SettingsFile, LineBreaksInsideValuesCannotShiftLines) {
     Settings s;
     s.cubasePath = "a\r\nb";

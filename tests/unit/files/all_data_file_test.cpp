@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <functional>
+
 #include "test_support.h"
 
 namespace veltrix {
@@ -129,6 +132,63 @@ TEST(AutomaticSaveFiles, UnusableFileInitialisesEverything) {
             }
         }
     }
+}
+
+// A damaged automatic file would be overwritten at exit with the initial banks: it is kept
+// beside under a dated name first, and the user is told once.
+TEST(AutomaticSaveFiles, ADamagedFileIsKeptBesideUnderADatedName) {
+    TempFolder dir;
+    std::tm when{};
+    when.tm_year = 2024 - 1900;
+    when.tm_mon = 2;
+    when.tm_mday = 15;
+    when.tm_hour = 14;
+    when.tm_min = 30;
+    when.tm_sec = 5;
+    when.tm_isdst = -1;
+    const auto now = std::chrono::system_clock::from_time_t(std::mktime(&when));
+    const auto file = dir / "veltr.dat";
+    const Bytes damaged(kAllDataFileSize - 1, 0x42);
+
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string keptAs;
+        FileRefusal::Reason reason;
+    };
+    const std::vector<Case> cases = {
+        {"one byte short", [&] { test::writeBytes(file, damaged); },
+         "veltr.dat.damaged-20240315-143005", FileRefusal::Reason::WrongSize},
+        {"damaged again in the same second", [&] { test::writeBytes(file, damaged); },
+         "veltr.dat.damaged-20240315-143005-2", FileRefusal::Reason::WrongSize},
+        {"not a file that can be read", [&] { std::filesystem::create_directory(file); },
+         "veltr.dat.damaged-20240315-143005-3", FileRefusal::Reason::Unreadable},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        InstrumentData data;
+        test::fillRandom(data, 5);
+        const AutomaticFileOutcome outcome = readAutomaticSaveFile(file, data, now);
+        EXPECT_EQ(outcome.state, AutomaticFileOutcome::State::Damaged) << c.what;
+        EXPECT_EQ(outcome.why.reason, c.reason) << c.what;
+        EXPECT_EQ(outcome.keptAs, dir / c.keptAs) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(file)) << c.what;
+        EXPECT_EQ(data.programBanks[1][7], initialProgram()) << c.what;
+        EXPECT_EQ(automaticFileNotice(outcome), " veltr.dat was damaged (" + outcome.why.text +
+                                                    "); kept as " + c.keptAs +
+                                                    "; the banks start with initial values");
+    }
+    EXPECT_EQ(test::readBytes(dir / "veltr.dat.damaged-20240315-143005"), damaged);
+
+    // The write at exit leaves the kept copies alone; a missing file is no damage.
+    InstrumentData data;
+    ASSERT_TRUE(writeAutomaticSaveFiles(dir.path(), data));
+    EXPECT_EQ(test::readBytes(dir / "veltr.dat.damaged-20240315-143005"), damaged);
+    std::filesystem::remove(file);
+    const AutomaticFileOutcome missing = readAutomaticSaveFile(file, data, now);
+    EXPECT_EQ(missing.state, AutomaticFileOutcome::State::Missing);
+    EXPECT_EQ(automaticFileNotice(missing), "");
+    EXPECT_EQ(dir.entries().size(), 4U); // the three kept ones and veltrc.dat
 }
 
 } // namespace

@@ -40,7 +40,7 @@ TEST(ProgramBankFile, SavedBankLoadsIntoAnotherBankUnchanged) {
               msg::programName(2, 4, source[4].name));
 
     ProgramBank target = randomBank(2);
-    loadProgramBankFile(file, target, bankScanNaming(0));
+    ASSERT_TRUE(loadProgramBankFile(file, target, bankScanNaming(0)));
     EXPECT_EQ(target, source);
 }
 
@@ -48,7 +48,7 @@ TEST(ProgramBankFile, RawBankGivesBlankNames) {
     RandomBytes rnd(3);
     const Bytes raw = rnd.bytes(kRawProgramBankSize);
     ProgramBank target = randomBank(4);
-    loadProgramBankFile(raw, target, bankScanNaming(1));
+    ASSERT_TRUE(loadProgramBankFile(raw, target, bankScanNaming(1)));
     for (int s = 0; s < kSlotsPerBank; ++s) {
         EXPECT_EQ(target[s].data, std::string(raw.begin() + 192 * s, raw.begin() + 192 * (s + 1)));
         EXPECT_EQ(target[s].name, std::string(16, ' '));
@@ -64,7 +64,7 @@ TEST(ProgramBankFile, ScanChangesOnlyTheSlotsItFindsAndNamesThem) {
     const ProgramBank before = randomBank(6);
     ProgramBank target = before;
     const ScanResult r = scanSysExPrograms(syx, target, bankScanNaming(1));
-    EXPECT_EQ(r.programsLoaded, 2);
+    EXPECT_EQ(r.loaded, 2);
     for (int s = 0; s < kSlotsPerBank; ++s) {
         if (s == 5 || s == 9) {
             continue;
@@ -85,6 +85,8 @@ TEST(ProgramBankFile, ScanEdgeCases) {
         Bytes file;
         std::vector<int> loadedSlots;
         std::string nameOfSlot1;
+        int skipped = 0;
+        std::size_t firstSkippedAt = 0;
     };
     const Bytes dump1 = msg::programDump(0, 1, d);
     const Bytes name1 = msg::programName(0, 1, "Named Sound     ");
@@ -100,20 +102,34 @@ TEST(ProgramBankFile, ScanEdgeCases) {
          concat({msg::requestEditBuffer(), msg::comboDump(0, 1, rnd.text(80))}),
          {},
          ""},
-        {"slot byte out of range stops the scan",
+        {"slot byte out of range skips that message and the scan goes on",
          concat({dump1,
                  [&] {
                      Bytes m = msg::programDump(0, 2, d);
                      m[6] = 0x80;
                      return m;
                  }(),
+                 [&] {
+                     Bytes m = msg::programName(0, 3, "Lost Name       ");
+                     m[6] = 0xF0;
+                     return m;
+                 }(),
                  msg::programDump(0, 3, d)}),
-         {1},
-         "SYSEX A-002     "},
+         {1, 3},
+         "SYSEX A-002     ",
+         2,
+         228},
     };
     for (const auto& c : cases) {
         ProgramBank target{};
-        scanSysExPrograms(c.file, target, bankScanNaming(0));
+        const ScanResult scan = scanSysExPrograms(c.file, target, bankScanNaming(0));
+        EXPECT_EQ(scan.skipped, c.skipped) << c.what;
+        if (c.skipped > 0) {
+            EXPECT_EQ(scan.firstSkipped.reason, FileRefusal::Reason::BadMessage) << c.what;
+            EXPECT_EQ(scan.firstSkipped.at, c.firstSkippedAt) << c.what;
+            EXPECT_EQ(scan.firstSkipped.text,
+                      "bad message at offset 228 (slot byte 128 out of range)");
+        }
         for (int s = 0; s < kSlotsPerBank; ++s) {
             const bool expected =
                 std::find(c.loadedSlots.begin(), c.loadedSlots.end(), s) != c.loadedSlots.end();
@@ -151,7 +167,7 @@ TEST(ComboBankFile, RoundTripRawFormAndScan) {
               msg::comboDump(1, 7, source[7].data));
 
     ComboBank target;
-    EXPECT_EQ(loadComboBankFile(file, target), 128);
+    EXPECT_EQ(loadComboBankFile(file, target)->loaded, 128);
     EXPECT_EQ(target, source);
 
     Bytes raw;
@@ -159,14 +175,14 @@ TEST(ComboBankFile, RoundTripRawFormAndScan) {
         raw.insert(raw.end(), c.data.begin(), c.data.end());
     }
     ComboBank fromRaw;
-    EXPECT_EQ(loadComboBankFile(raw, fromRaw), 128);
+    EXPECT_EQ(loadComboBankFile(raw, fromRaw)->loaded, 128);
     EXPECT_EQ(fromRaw, source);
 
     // One dump among other messages: only its slot changes and takes its name from the data.
     ComboBank partial = source;
     const std::string d = rnd.text(80);
-    loadComboBankFile(concat({msg::programName(0, 3, "xxxxxxxxxxxxxxxx"), msg::comboDump(2, 3, d)}),
-                      partial);
+    ASSERT_TRUE(loadComboBankFile(
+        concat({msg::programName(0, 3, "xxxxxxxxxxxxxxxx"), msg::comboDump(2, 3, d)}), partial));
     EXPECT_EQ(partial[3].data, d);
     EXPECT_EQ(partial[3].name, d.substr(64));
     EXPECT_EQ(partial[2], source[2]);
@@ -246,19 +262,26 @@ TEST(BankReaders, AnyBytesGiveWholeRecordsOrNothing) {
             for (std::size_t i = 0; i < file.size(); i += 1 + rnd.next() % 300) {
                 file[i] = (rnd.next() & 1) != 0 ? kSysExStart : kSysExEnd;
             }
+            // A refused file leaves its target as it was.
             ProgramBank programs{};
-            loadProgramBankFile(file, programs, bankScanNaming(0));
+            if (!loadProgramBankFile(file, programs, bankScanNaming(0))) {
+                ASSERT_EQ(programs, ProgramBank{});
+            }
             for (const auto& r : programs) {
                 ASSERT_TRUE(r.data.empty() || r.data.size() == 192);
                 ASSERT_TRUE(r.name.empty() || r.name.size() == 16);
             }
             ComboBank combos{};
-            loadComboBankFile(file, combos);
+            if (!loadComboBankFile(file, combos)) {
+                ASSERT_EQ(combos, ComboBank{});
+            }
             for (const auto& c : combos) {
                 ASSERT_TRUE(c.data.empty() || (c.data.size() == 80 && c.name == c.data.substr(64)));
             }
             WaveShapes waves{};
-            loadWaveBankFile(file, waves);
+            if (!loadWaveBankFile(file, waves)) {
+                ASSERT_EQ(waves, WaveShapes{});
+            }
             for (const auto& w : waves) {
                 ASSERT_TRUE(w.empty() || w.size() == 256);
             }
@@ -280,7 +303,7 @@ TEST(ProgramBankFile, NameBytesAboveSevenBitsCannotBreakTheFile) {
     }
     source[3].name = std::string("Caf\xE9 \xF7\xF0 Lead") + "   ";
     ProgramBank loaded{};
-    loadProgramBankFile(buildProgramBankFile(source, 0), loaded, bankScanNaming(0));
+    ASSERT_TRUE(loadProgramBankFile(buildProgramBankFile(source, 0), loaded, bankScanNaming(0)));
     EXPECT_EQ(loaded[3].name, "Caf? ?? Lead    ");
     for (int s = 0; s < kSlotsPerBank; ++s) {
         ASSERT_EQ(loaded[s].data, source[s].data) << s;

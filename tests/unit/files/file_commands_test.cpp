@@ -8,6 +8,7 @@
 #include "files/bank_files.h"
 #include "files/file_io.h"
 #include "files/library_files.h"
+#include "files/patch_name_export.h"
 #include "instrument/messages.h"
 #include "test_support.h"
 
@@ -304,12 +305,17 @@ TEST_F(FileCommandsTest, PhantomBanks) {
     std::vector<bool> minimised;
     const auto setMinimised = [&minimised](bool m) { minimised.push_back(m); };
 
+    // The window comes back however the dialog ends.
     EXPECT_FALSE(commands.savePhantomBank(4, setMinimised)); // cancelled
-    EXPECT_EQ(minimised, std::vector<bool>{true});
+    EXPECT_EQ(minimised, (std::vector<bool>{true, false}));
+    answer(dir / "no such folder" / "ph.qls");
+    EXPECT_FALSE(commands.savePhantomBank(4, setMinimised)); // the write failed
+    EXPECT_EQ(minimised, (std::vector<bool>{true, false, true, false}));
+    minimised.clear();
 
     answer(file("ph.qls"));
     ASSERT_TRUE(commands.savePhantomBank(4, setMinimised));
-    EXPECT_EQ(minimised, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(minimised, (std::vector<bool>{true, false}));
     EXPECT_EQ(readBytes(file("ph.qls")).size(), 127U * 208U);
     EXPECT_EQ(phantomNames.back(), std::make_pair(4, std::string("ph.qls")));
 
@@ -328,6 +334,109 @@ TEST_F(FileCommandsTest, PhantomBanks) {
     const auto before = data.phantomBanks[2];
     EXPECT_FALSE(commands.loadPhantomBank(2));
     EXPECT_EQ(data.phantomBanks[2], before);
+
+    // A refused file leaves the bank as it was.
+    writeBytes(file("blank.syx"), Bytes(5000, ' '));
+    answer(file("blank.syx"));
+    EXPECT_FALSE(commands.loadPhantomBank(2));
+    EXPECT_EQ(data.phantomBanks[2], before);
+    EXPECT_EQ(statusA, " Not loaded: blank.syx - no Program dumps or names in the file");
+}
+
+// Files that are not what they claim: the load says why in the status line, where the
+// commands have no message of their own, and changes nothing.
+TEST_F(FileCommandsTest, RefusedFilesSayWhyAndChangeNothing) {
+    test::fillRandom(data, 13);
+    for (int i = 0; i < 3; ++i) {
+        data.library[i] = test::RandomBytes(14 + i).program();
+    }
+    data.libraryCount = 3;
+    categories[0] = "Mine";
+    const auto programs = data.programBanks;
+    const auto combos = data.comboBanks;
+    const auto library = std::vector<ProgramRecord>(data.library.begin(), data.library.begin() + 3);
+    const auto names = categories;
+    const auto notSaved = [&] {
+        EXPECT_EQ(data.programBanks, programs);
+        EXPECT_EQ(data.comboBanks, combos);
+        EXPECT_EQ(data.libraryCount, 3);
+        EXPECT_EQ(std::vector<ProgramRecord>(data.library.begin(), data.library.begin() + 3),
+                  library);
+        EXPECT_EQ(categories, names);
+        EXPECT_TRUE(sentPrograms.empty());
+        EXPECT_TRUE(sentCombos.empty());
+    };
+    Bytes cutDump = msg::programDump(0, 1, std::string(192, 'x'));
+    cutDump[100] = 0xF7;
+    Bytes combo100 = msg::comboDump(0, 1, std::string(80, 'c'));
+    combo100[4] = 0x02;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::function<bool()> load;
+        std::string status;
+    };
+    const std::vector<Case> cases = {
+        {"blanks.qbp", Bytes(5000, ' '), [&] { return commands.loadProgramBank(1); },
+         "no Program dumps or names in the file"},
+        {"blanks.qbc", Bytes(5000, ' '), [&] { return commands.loadComboBank(1); },
+         "no Combo dumps in the file"},
+        {"zeros.qvp", Bytes(228, 0), [&] { return commands.loadSingleProgram(); },
+         "no dump header at offset 0 where the size promises a Program dump"},
+        {"letters.syx", Bytes(226, 'A'), [&] { return commands.loadSingleProgram(); },
+         "no dump header at offset 0 where the size promises an edit-buffer dump"},
+        {"cut.syx", cutDump, [&] { return commands.loadSingleProgram(); },
+         "bad message at offset 0 (byte F7 at offset 100 inside it)"},
+        {"notcombo.qvc", combo100, [&] { return commands.loadSingleCombo(); },
+         "no dump header at offset 0 where the size promises a Combo dump"},
+        {"zees.qlr", Bytes(1253, 'Z'), [&] { return commands.loadLibraryWithDialog(); },
+         "the file is too short: 1253 bytes, at least 1254 needed"},
+        {"blanks.qwb", Bytes(9600, ' '), [&] { return commands.loadWaveBank(); },
+         "no dump header at offset 0 where the size promises a Wave Shape dump"},
+    };
+    for (const auto& c : cases) {
+        writeBytes(file(c.name), c.bytes);
+        answer(file(c.name));
+        statusA.clear();
+        EXPECT_FALSE(c.load()) << c.name;
+        EXPECT_EQ(statusA, std::string(" Not loaded: ") + c.name + " - " + c.status);
+        notSaved();
+    }
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(recentLibrary.empty());
+}
+
+TEST_F(FileCommandsTest, ADamagedSlotByteSkipsOneMessageAndTheRestLoads) {
+    const std::string d(192, 'p');
+    Bytes bad = msg::programDump(0, 4, d);
+    bad[6] = 0x90;
+    Bytes syx = msg::programDump(0, 1, d);
+    syx.insert(syx.end(), bad.begin(), bad.end());
+    const Bytes after = msg::programDump(0, 7, d);
+    syx.insert(syx.end(), after.begin(), after.end());
+    writeBytes(file("mixed.syx"), syx);
+    answer(file("mixed.syx"));
+    ASSERT_TRUE(commands.loadProgramBank(2));
+    EXPECT_EQ(data.programBanks[2][1].data, d);
+    EXPECT_EQ(data.programBanks[2][7].data, d);
+    EXPECT_EQ(data.programBanks[2][4], InstrumentData().programBanks[2][4]);
+    EXPECT_EQ(statusA, " Loaded: mixed.syx - 2 Programs loaded, 1 messages skipped, the first: "
+                       "bad message at offset 228 (slot byte 144 out of range)");
+}
+
+TEST_F(FileCommandsTest, AWrongSizedFileThatBringsTheDialogBackSaysWhy) {
+    writeBytes(file("odd.qvl"), Bytes(1000, 0));
+    answer(file("odd.qvl"));
+    EXPECT_FALSE(commands.loadAllDataWithDialog());
+    EXPECT_EQ(dialogs.size(), 2U);
+    EXPECT_EQ(statusA, " Not loaded: odd.qvl - wrong size: 1000 bytes, the file must have "
+                       "114688 or 145408 bytes");
+    EXPECT_TRUE(messages.empty());
+    const auto byPath = commands.loadAllDataFromPath(file("odd.qvl"));
+    ASSERT_FALSE(byPath);
+    EXPECT_EQ(byPath.refusal().reason, FileRefusal::Reason::WrongSize);
+    EXPECT_EQ(commands.loadAllDataFromPath(file("gone.qvl")).refusal().reason,
+              FileRefusal::Reason::Missing);
 }
 
 TEST_F(FileCommandsTest, Templates) {
@@ -396,6 +505,50 @@ TEST_F(FileCommandsTest, PatchNameFiles) {
     EXPECT_EQ(dialogs.back().proposedName, "Ombrel Veltrix.ins");
     EXPECT_EQ(dialogs.back().title, "Create Cakewalk Instrument file");
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FileCommandsTest, MidnamAndReabankFilesAreAskedForAndWrittenWhole) {
+    test::fillRandom(data, 21);
+    struct Case {
+        std::optional<std::string> (FileCommands::*create)(std::string&);
+        std::string proposed, title, filter, created;
+        std::string (*build)(const ProgramBanks&, const ListedBanks&);
+    };
+    const std::vector<Case> cases{
+        {&FileCommands::createMidnamFile, "Ombrel Veltrix.midnam", "Create MIDI Name Document",
+         "MIDI Name Document (*.midnam)|*.midnam|",
+         "MIDI Name Document created in: ", &midnamDocument},
+        {&FileCommands::createReabankFile, "Ombrel Veltrix.reabank", "Create REAPER Bank File",
+         "REAPER Bank File (*.reabank)|*.reabank|", "REAPER Bank File created in: ", &reabankFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        messages.clear();
+        std::string remembered;
+        answer(file("hosts.out"));
+        const auto text = (commands.*c.create)(remembered);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(dialogs.back().proposedName, c.proposed);
+        EXPECT_EQ(dialogs.back().title, c.title);
+        EXPECT_EQ(dialogs.back().filter, c.filter);
+        EXPECT_EQ(dialogs.back().mode, FileDialogRequest::Mode::Save);
+        EXPECT_EQ(*text, c.build(data.programBanks, kEveryProgramBank));
+        EXPECT_EQ(toString(readBytes(file("hosts.out"))), *text);
+        EXPECT_EQ(remembered, pathToUtf8(file("hosts.out")));
+        EXPECT_EQ(messages, std::vector<std::string>{c.created + "\r\n" + remembered});
+
+        // The remembered path is proposed next time; a cancelled dialog writes nothing.
+        EXPECT_FALSE((commands.*c.create)(remembered));
+        EXPECT_EQ(dialogs.back().proposedName, pathToUtf8(file("hosts.out")));
+        EXPECT_EQ(messages.size(), 1U);
+
+        // A folder that does not exist: the user is told, nothing half-written stays behind.
+        answer(dir / "no-such-folder" / "x.out");
+        messages.clear();
+        ASSERT_TRUE((commands.*c.create)(remembered));
+        ASSERT_EQ(messages.size(), 1U);
+        EXPECT_EQ(messages[0].rfind("Invalid Path\r\n", 0), 0U) << messages[0];
+    }
 }
 
 } // namespace

@@ -48,18 +48,27 @@ TEST(HostileInput, EveryReaderTakesAnyBytes) {
                     ASSERT_EQ(r.data.size(), 192U);
                 }
             }
-            for (const auto& t : parseWaveTemplateFile(file)) {
-                ASSERT_TRUE(wholeOrEmpty(t.wave, 256) && t.name.size() == 16);
+            if (const auto templates = parseWaveTemplateFile(file)) {
+                for (const auto& t : *templates) {
+                    ASSERT_TRUE(wholeOrEmpty(t.wave, 256) && t.name.size() == 16);
+                }
             }
-            EXPECT_EQ(parseSequenceTemplateFile(file).size(), size / 86);
+            const auto sequences = parseSequenceTemplateFile(file);
+            EXPECT_EQ(sequences ? sequences->size() : 0, size / 86);
             for (auto kind :
                  {ProgramFileKind::SysEx, ProgramFileKind::Programs, ProgramFileKind::AllData}) {
-                for (const auto& r : importablePrograms(file, kind, 1000)) {
-                    ASSERT_EQ(r.data.size(), 192U);
+                if (const auto imported = importablePrograms(file, kind, 1000)) {
+                    for (const auto& r : imported->records) {
+                        ASSERT_EQ(r.data.size(), 192U);
+                    }
                 }
             }
             ProgramBank phantom;
-            loadPhantomBankFile(file, ProgramFileKind::SysEx, 'A', phantom);
+            phantom[5] = ProgramRecord{std::string(192, 'k'), "Kept            ", "", 0, 0};
+            const ProgramBank before = phantom;
+            if (!loadPhantomBankFile(file, ProgramFileKind::SysEx, 'A', phantom)) {
+                ASSERT_EQ(phantom, before);
+            }
             for (const auto& r : phantom) {
                 ASSERT_TRUE(wholeOrEmpty(r.data, 192));
             }

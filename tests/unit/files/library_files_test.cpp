@@ -59,11 +59,24 @@ TEST(LibraryFile, PartialTailsCapacityAndShortFiles) {
     ASSERT_TRUE(capped);
     EXPECT_EQ(capped->records.size(), 1U);
 
-    const auto empty = parseLibraryFile(Bytes(1024, ' '), 100);
-    ASSERT_TRUE(empty);
-    EXPECT_TRUE(empty->records.empty());
-    EXPECT_FALSE(parseLibraryFile(Bytes(1023, ' '), 100));
     EXPECT_EQ(buildLibraryFile({}, records, 2).size(), 1024U + 460U);
+}
+
+// The editor never saves a library without a record, so a file too short for one is no
+// library: its category names would be whatever the bytes are.
+TEST(LibraryFile, AFileWithoutOneWholeRecordIsRefusedAsTooShort) {
+    for (const auto& [file, size] :
+         std::vector<std::pair<Bytes, std::size_t>>{{Bytes(1253, 'Z'), 1253},
+                                                    {Bytes(1024, ' '), 1024},
+                                                    {Bytes(1023, ' '), 1023},
+                                                    {{}, 0}}) {
+        const auto lib = parseLibraryFile(file, 100);
+        ASSERT_FALSE(lib) << size;
+        EXPECT_EQ(lib.refusal().reason, FileRefusal::Reason::TooShort);
+        EXPECT_EQ(lib.refusal().text, "the file is too short: " + std::to_string(size) +
+                                          " bytes, at least 1254 needed");
+    }
+    EXPECT_TRUE(parseLibraryFile(Bytes(1254, 'Z'), 100));
 }
 
 TEST(ProgramsFile, RoundTripAndWholeRecordsOnly) {
@@ -76,10 +89,14 @@ TEST(ProgramsFile, RoundTripAndWholeRecordsOnly) {
     Bytes file = buildProgramsFile(plain);
     ASSERT_EQ(file.size(), 5U * 208U);
     EXPECT_EQ(toString(file).substr(208, 16), plain[1].name);
-    EXPECT_EQ(parseProgramsFile(file, 128), plain);
+    EXPECT_EQ(*parseProgramsFile(file, 128), plain);
     file.pop_back();
-    EXPECT_EQ(parseProgramsFile(file, 128).size(), 4U);
-    EXPECT_EQ(parseProgramsFile(file, 2).size(), 2U);
+    EXPECT_EQ(parseProgramsFile(file, 128)->size(), 4U);
+    EXPECT_EQ(parseProgramsFile(file, 2)->size(), 2U);
+    // An empty bank saves as an empty file; some bytes but no whole record are no bank.
+    EXPECT_TRUE(parseProgramsFile({}, 128)->empty());
+    EXPECT_EQ(parseProgramsFile(Bytes(207, 'x'), 128).refusal().reason,
+              FileRefusal::Reason::TooShort);
 }
 
 TEST(PhantomBankFile, EmptySlotsAreSkippedAndLaterProgramsMoveUp) {
@@ -125,16 +142,19 @@ TEST(LibraryImport, EachKindDeliversItsPrograms) {
     test::RandomBytes rnd(6);
     InstrumentData all;
     test::fillRandom(all, 7);
-    const auto fromAll = importablePrograms(buildAllDataFile(all), ProgramFileKind::AllData, 20000);
+    const auto fromAll =
+        importablePrograms(buildAllDataFile(all), ProgramFileKind::AllData, 20000)->records;
     ASSERT_EQ(fromAll.size(), 512U);
     EXPECT_EQ(fromAll[0], all.programBanks[0][0]);
     EXPECT_EQ(fromAll[128 + 5], all.programBanks[1][5]);
     EXPECT_EQ(fromAll[511], all.programBanks[3][127]);
-    EXPECT_TRUE(importablePrograms(Bytes(kAllDataFileSize - 1, 0), ProgramFileKind::AllData, 20000)
-                    .empty());
+    EXPECT_EQ(importablePrograms(Bytes(kAllDataFileSize - 1, 0), ProgramFileKind::AllData, 20000)
+                  .refusal()
+                  .reason,
+              FileRefusal::Reason::WrongSize);
 
     const Bytes raw = rnd.bytes(24576);
-    const auto fromRaw = importablePrograms(raw, ProgramFileKind::ProgramBank, 20000);
+    const auto fromRaw = importablePrograms(raw, ProgramFileKind::ProgramBank, 20000)->records;
     ASSERT_EQ(fromRaw.size(), 128U);
     EXPECT_EQ(fromRaw[0].name, "PROGRAM -001    ");
     EXPECT_EQ(fromRaw[127].data, toString(Bytes(raw.end() - 192, raw.end())));
@@ -144,14 +164,16 @@ TEST(LibraryImport, EachKindDeliversItsPrograms) {
     Bytes syx = msg::programDump(0, 7, d7);
     const Bytes second = msg::programDump(0, 2, d2);
     syx.insert(syx.end(), second.begin(), second.end());
-    const auto fromSyx = importablePrograms(syx, ProgramFileKind::SysEx, 20000);
+    const auto fromSyx = importablePrograms(syx, ProgramFileKind::SysEx, 20000)->records;
     ASSERT_EQ(fromSyx.size(), 2U); // slot order, not file order
     EXPECT_EQ(fromSyx[0].data, d2);
     EXPECT_EQ(fromSyx[0].name, "PROGRAM -003    ");
     EXPECT_EQ(fromSyx[1].data, d7);
 
-    EXPECT_EQ(importablePrograms(raw, ProgramFileKind::ProgramBank, 10).size(), 10U);
-    EXPECT_TRUE(importablePrograms(raw, ProgramFileKind::Other, 20000).empty());
+    EXPECT_EQ(importablePrograms(raw, ProgramFileKind::ProgramBank, 10)->records.size(), 10U);
+    EXPECT_TRUE(importablePrograms(raw, ProgramFileKind::Other, 20000)->records.empty());
+    EXPECT_EQ(importablePrograms(Bytes(5000, ' '), ProgramFileKind::SysEx, 20000).refusal().text,
+              "no Program dumps in the file");
 }
 
 TEST(ProgramFileKind, LastFourCharactersInAnyCase) {

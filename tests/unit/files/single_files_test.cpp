@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "files/file_io.h"
+
 #include "instrument/codec.h"
 #include "instrument/messages.h"
 #include "test_support.h"
@@ -118,6 +120,29 @@ TEST(SingleFiles, NamesFromUtf8FileNamesBecomeOneBytePerCharacter) {
     const auto loaded = readSingleProgramFile(Bytes(192, 0), "/x/Caf\xC3\xA9 \xE2\x82\xAC.qvp");
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->name, "Caf\xE9 ?          ");
+}
+
+// Each broken or overlong sequence becomes one '?'; an overlong form must not turn into the
+// character it spells (C0 80 would put a NUL into a name).
+TEST(SingleFiles, BrokenAndOverlongUtf8BecomesOneQuestionMark) {
+    struct Case {
+        std::string utf8;
+        std::string latin1;
+    };
+    const std::vector<Case> cases = {
+        {"a\xC2\xA0z", "a\xA0z"},
+        {"\xC0\x80", "?"},
+        {"\xC1\x81", "?"},
+        {"\xE0\x81\x81", "?"},
+        {"\xF0\x80\x80\x81", "?"},
+        {"\xE2\x82\xAC", "?"},
+        {"x\xC3", "x?"},
+        {"\x80y", "?y"},
+        {"\xC3\xA9\xC0\x80\xC3\xA9", "\xE9?\xE9"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(latin1FromUtf8(c.utf8), c.latin1);
+    }
 }
 
 } // namespace

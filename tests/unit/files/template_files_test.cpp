@@ -23,11 +23,33 @@ TEST(SequenceTemplateFile, ThreeTemplatesRoundTripIn258Bytes) {
     EXPECT_EQ(file[86 + 80], list[1].destinations[0]);
     EXPECT_EQ(file[86 + 84], list[1].tempo);
     EXPECT_EQ(file[86 + 85], list[1].clockDivide);
-    EXPECT_EQ(parseSequenceTemplateFile(file), list);
+    EXPECT_EQ(*parseSequenceTemplateFile(file), list);
 
     Bytes tail = file;
     tail.resize(258 + 85, 0);
-    EXPECT_EQ(parseSequenceTemplateFile(tail), list);
+    EXPECT_EQ(*parseSequenceTemplateFile(tail), list);
+}
+
+// A template file without one whole template would empty the list: it is refused instead.
+TEST(TemplateFiles, AFileWithoutOneWholeTemplateIsRefused) {
+    struct Case {
+        const char* what;
+        FileRefusal why;
+        FileRefusal expected;
+    };
+    Bytes blankBank(kWaveBankFileSize, ' ');
+    const std::vector<Case> cases = {
+        {"85 bytes of sequence", parseSequenceTemplateFile(Bytes(85, 1)).refusal(),
+         refusal::tooShort(85, 86)},
+        {"empty sequence file", parseSequenceTemplateFile({}).refusal(), refusal::tooShort(0, 86)},
+        {"271 bytes of wave", parseWaveTemplateFile(Bytes(271, 1)).refusal(),
+         refusal::tooShort(271, 272)},
+        {"9600 blanks are no SysEx wave bank", parseWaveTemplateFile(blankBank).refusal(),
+         refusal::noDumpHeader(0, "a Wave Shape dump")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.why, c.expected) << c.what;
+    }
 }
 
 TEST(SequenceTemplate, TakesStepsDestinationsTempoAndClockDivideFromTheProgram) {
@@ -52,7 +74,7 @@ TEST(WaveTemplateFile, RecordsAndBothWaveBankForms) {
     }
     const Bytes file = buildWaveTemplateFile(list);
     ASSERT_EQ(file.size(), 3U * 272U);
-    EXPECT_EQ(parseWaveTemplateFile(file), list);
+    EXPECT_EQ(*parseWaveTemplateFile(file), list);
 
     WaveShapes waves;
     for (auto& w : waves) {
@@ -65,7 +87,7 @@ TEST(WaveTemplateFile, RecordsAndBothWaveBankForms) {
     }
     // 8192 = 30 records and a tail, but it is read as a raw bank of 32 shapes.
     for (const Bytes& bank : {syxBank, raw}) {
-        const auto fromBank = parseWaveTemplateFile(bank);
+        const auto fromBank = *parseWaveTemplateFile(bank);
         ASSERT_EQ(fromBank.size(), 32U);
         for (int k = 0; k < 32; ++k) {
             ASSERT_EQ(fromBank[k].name, std::string(16, ' '));
@@ -74,7 +96,7 @@ TEST(WaveTemplateFile, RecordsAndBothWaveBankForms) {
     }
     Bytes tail = file;
     tail.resize(file.size() + 271, 9);
-    EXPECT_EQ(parseWaveTemplateFile(tail), list);
+    EXPECT_EQ(*parseWaveTemplateFile(tail), list);
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace veltrix {
 namespace {
 
 const std::filesystem::path kCommittedFile =
-    std::filesystem::path(__FILE__).parent_path() / "../../../data/waverom.dat";
+    std::filesystem::path(VELTRIX_SOURCE_DIR) / "data/waverom.dat";
 
 TEST(FactoryWaves, CommittedFileIsWhatTheRecipeComputes) {
     const Bytes committed = test::readBytes(kCommittedFile);
