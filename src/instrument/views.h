@@ -6,7 +6,11 @@
 // the store then skips that refresh and carries on storing and sending.
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "instrument/instrument_data.h"
 
 namespace veltrix {
 
@@ -155,6 +159,49 @@ public:
     virtual void waveReceived(int wave) = 0;
 };
 
+// The phantom banks window (PhanSnd), as the Program bank window's drop reads it.
+class PhantomBanksView {
+public:
+    virtual ~PhantomBanksView() = default;
+    // Its main-menu item was checked when it first opened; phantom drags can only come after.
+    [[nodiscard]] virtual bool hasBeenOpened() const = 0;
+    [[nodiscard]] virtual bool dragAndReplace() const = 0;
+    // The Program of the phantom grid's selected row, when that row holds one.
+    [[nodiscard]] virtual std::optional<ProgramRecord> selectedProgram() const = 0;
+};
+
+// The Program genetics window (SndMut), as the bank window, the phantom banks and the library
+// read its offspring.
+class GeneticsView {
+public:
+    virtual ~GeneticsView() = default;
+    [[nodiscard]] virtual bool isOpen() const = 0;
+    [[nodiscard]] virtual bool autoWrite() const = 0;
+    [[nodiscard]] virtual std::optional<ProgramRecord> selectedKid() const = 0;
+    // The top offspring picked up when its drag began.
+    [[nodiscard]] virtual std::optional<ProgramRecord> dragRecord() const = 0;
+    // The whole top-offspring list in list order.
+    [[nodiscard]] virtual std::vector<ProgramRecord> topOffspring() const = 0;
+};
+
+// The Morpher (Morpher), as the controller map moves it.
+class MorpherView {
+public:
+    virtual ~MorpherView() = default;
+    // True while the Morpher is the active window, follows a controller, and that controller
+    // is number `controller` on channel `channel` (0..15).
+    [[nodiscard]] virtual bool followsController(int channel, int controller) const = 0;
+    virtual void setMorphPosition(int percent) = 0; // 0..100, applied as a slider move
+};
+
+// The Program library window (QBank), as other windows add to it.
+class LibraryView {
+public:
+    virtual ~LibraryView() = default;
+    // The current part's edit buffer under the editor's name, into the current category.
+    virtual void addEditBuffer() = 0;
+};
+
 // Not owned; every entry may be null.
 struct Views {
     ProgramEditorView* programEditor = nullptr;
@@ -169,12 +216,19 @@ struct Views {
     StatusView* status = nullptr;
     MainWindowView* mainWindow = nullptr;
     BulkReceiveView* bulkReceive = nullptr;
+    PhantomBanksView* phantomBanks = nullptr;
+    GeneticsView* genetics = nullptr;
+    MorpherView* morpher = nullptr;
+    LibraryView* library = nullptr;
 
     [[nodiscard]] SequencerView* openSequencer() const {
         return sequencer != nullptr && sequencer->isOpen() ? sequencer : nullptr;
     }
     [[nodiscard]] WaveEditorView* openWaveEditor() const {
         return waveEditor != nullptr && waveEditor->isOpen() ? waveEditor : nullptr;
+    }
+    [[nodiscard]] GeneticsView* openGenetics() const {
+        return genetics != nullptr && genetics->isOpen() ? genetics : nullptr;
     }
     [[nodiscard]] CcSlidersView* openCcSliders() const {
         return ccSliders != nullptr && ccSliders->isOpen() ? ccSliders : nullptr;
