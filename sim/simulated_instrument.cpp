@@ -133,6 +133,22 @@ const std::string& SimulatedInstrument::userWave(int wave) const {
     return m_waves.at(static_cast<std::size_t>(wave - kFirstUserWave));
 }
 
+void SimulatedInstrument::copyMemoryTo(InstrumentData& data) const {
+    for (int b = 0; b < kProgramBankCount; ++b) {
+        for (int s = 0; s < kSlotsPerBank; ++s) {
+            data.programBanks[b][s] = program(b, s);
+        }
+    }
+    for (int b = 0; b < kComboBankCount; ++b) {
+        for (int s = 0; s < kSlotsPerBank; ++s) {
+            data.comboBanks[b][s] = combo(b, s);
+        }
+    }
+    for (int w = kFirstUserWave; w < kWaveCount; ++w) {
+        data.waveShapes[w] = userWave(w);
+    }
+}
+
 int SimulatedInstrument::mainSettingsCount() const {
     return m_model == InstrumentModel::PolyVeltrix ? kMainSettingsPoly : kMainSettingsVeltrix;
 }

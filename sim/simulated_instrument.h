@@ -49,6 +49,9 @@ public:
     [[nodiscard]] const ComboEditBuffer& comboEditBuffer() const { return m_comboEdit; }
     [[nodiscard]] const MainSettings& mainSettings() const { return m_main; }
     [[nodiscard]] const std::string& userWave(int wave) const; // wave number 96..127
+    // Every Program bank, Combo bank and user Wave Shape into an editor's store, as a receive
+    // of everything leaves them: test and benchmark files start from in-range, named sounds.
+    void copyMemoryTo(InstrumentData& data) const;
     [[nodiscard]] int comboMode() const { return m_comboMode; }
     [[nodiscard]] int currentPart() const { return m_part; }
     [[nodiscard]] bool sequencerRunning() const { return m_running; }

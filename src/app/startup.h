@@ -17,6 +17,8 @@ inline constexpr const char* kLineBreak = "\r\n";
 inline constexpr int kHelpContents = 0;
 inline constexpr int kHelpKeyboardAssignment = 3;
 inline constexpr int kHelpMidiSetup = 8;
+inline constexpr int kHelpSequencer = 14;
+inline constexpr int kHelpWaveEditor = 15;
 
 // The splash window's steps keep their order; only the pause between ticks is ours to choose.
 inline constexpr int kSplashTickMs = 40;

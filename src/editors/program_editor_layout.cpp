@@ -177,4 +177,20 @@ const std::vector<LayoutGroup>& programEditorGroups() {
     return groups;
 }
 
+int groupOfParameter(int parameter) {
+    const auto& groups = programEditorGroups();
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        for (const auto& column : groups[g].columns) {
+            for (const auto& row : column) {
+                for (const auto& field : row) {
+                    if (field.parameter == parameter) {
+                        return static_cast<int>(g);
+                    }
+                }
+            }
+        }
+    }
+    return -1;
+}
+
 } // namespace veltrix

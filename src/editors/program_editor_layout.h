@@ -40,4 +40,8 @@ struct LayoutGroup {
 
 const std::vector<LayoutGroup>& programEditorGroups();
 
+// The position in programEditorGroups() of the group that shows a parameter (the group whose
+// title lights up while the mouse is over the parameter); -1 for a number no group shows.
+[[nodiscard]] int groupOfParameter(int parameter);
+
 } // namespace veltrix

@@ -9,6 +9,7 @@
 #include "files/byte_fields.h"
 #include "files/file_io.h"
 #include "files/message_check.h"
+#include "files/sysex_walk.h"
 #include "instrument/codec.h"
 #include "instrument/messages.h"
 
@@ -20,42 +21,8 @@ constexpr std::size_t kSlotBytePosition = 6;   // 7th byte of a dump or name mes
 constexpr std::size_t kRecordDataPosition = 7; // 8th byte
 constexpr std::size_t kWaveDataPosition = 6;   // 7th byte of a Wave Shape dump
 
-// A name byte above 127 cannot travel in SysEx, and an F7 among them would end the message
-// early and spoil every message after it.
-std::string sysExName(const std::string& name) {
-    std::string out = padName(name);
-    for (auto& c : out) {
-        if (static_cast<unsigned char>(c) > 0x7F) {
-            c = '?';
-        }
-    }
-    return out;
-}
-
 void appendMessage(Bytes& out, const Bytes& message) {
     out.insert(out.end(), message.begin(), message.end());
-}
-
-// Calls handle(offset, length) for every F0..F7 span, as the file scan defines them.
-template <typename Handler> void forEachMessage(const Bytes& file, Handler handle) {
-    std::size_t pos = 0;
-    while (pos < file.size()) {
-        const auto begin = file.begin() + static_cast<std::ptrdiff_t>(pos);
-        const auto end = std::find(begin, file.end(), kSysExEnd);
-        if (end == file.end()) {
-            return;
-        }
-        const auto start = std::find(begin, file.end(), kSysExStart);
-        if (start == file.end()) {
-            return;
-        }
-        if (start < end) {
-            const auto offset = static_cast<std::size_t>(start - file.begin());
-            const auto length = static_cast<std::size_t>(end - start) + 1;
-            handle(offset, length);
-        }
-        pos = static_cast<std::size_t>(end - file.begin()) + 1;
-    }
 }
 
 // The slot a dump or name message is for; nothing, counted as skipped, when the byte is out
@@ -113,7 +80,7 @@ ScanResult scanSysExPrograms(const Bytes& file, ProgramBank& target, const ScanN
     ScanResult result;
     std::array<bool, kSlotsPerBank> hasData{};
     std::array<bool, kSlotsPerBank> hasName{};
-    forEachMessage(file, [&](std::size_t offset, std::size_t length) {
+    forEachSysExSpan(file, [&](std::size_t offset, std::size_t length) {
         if (length != msglen::kProgramDump && length != msglen::kProgramName) {
             return;
         }
@@ -155,7 +122,7 @@ Bytes buildProgramBankFile(const ProgramBank& bank, int bankIndex) {
     out.reserve(kProgramBankFileSize);
     for (int s = 0; s < kSlotsPerBank; ++s) {
         appendMessage(out, msg::programDump(bankIndex, s, bank[s].data));
-        appendMessage(out, msg::programName(bankIndex, s, sysExName(bank[s].name)));
+        appendMessage(out, msg::programName(bankIndex, s, padName(bank[s].name)));
     }
     return out;
 }
@@ -206,7 +173,7 @@ ReadResult<ScanResult> loadComboBankFile(const Bytes& file, ComboBank& target) {
         result.loaded = kSlotsPerBank;
         return result;
     }
-    forEachMessage(file, [&](std::size_t offset, std::size_t length) {
+    forEachSysExSpan(file, [&](std::size_t offset, std::size_t length) {
         if (length != msglen::kComboDump) {
             return;
         }

@@ -14,6 +14,7 @@
 #include "files/file_dialog_request.h"
 #include "files/file_refusal.h"
 #include "files/library_files.h"
+#include "files/patch_name_export.h"
 #include "files/template_files.h"
 #include "instrument/bytes.h"
 #include "instrument/instrument_data.h"
@@ -121,6 +122,11 @@ public:
     // Write to the remembered path without asking; the text is returned in any case.
     std::string writeCubaseScript(const std::string& path);
     std::string writeCakewalkFile(const std::string& path);
+    // The same for a MIDI Name Document (.midnam) and a REAPER bank file (.reabank) of all
+    // four banks. Their paths are remembered for the session only (the settings file has no
+    // line for them); an empty one proposes "Ombrel Veltrix" with the format's ending.
+    std::optional<std::string> createMidnamFile(std::string& rememberedPath);
+    std::optional<std::string> createReabankFile(std::string& rememberedPath);
 
 private:
     // Why a chosen file is not one the dialog may return; nothing when it is.
@@ -131,6 +137,18 @@ private:
     std::optional<std::filesystem::path> chooseUntil(const FileDialogRequest& request,
                                                      const FileCheck& check);
     std::optional<std::filesystem::path> chooseSavePath(const FileDialogRequest& request);
+    // A host name list of all four banks: the save dialog proposing the remembered path
+    // (defaultPath when there is none), the chosen path remembered, the list written and the
+    // user told in words `created` or, when writing failed, `invalidHint`.
+    struct NameListForm {
+        std::string_view defaultPath;
+        FileDialogRequest (*dialog)(const std::string&);
+        std::string (*build)(const ProgramBanks&, const ListedBanks&);
+        std::string_view created;
+        std::string_view invalidHint;
+    };
+    std::optional<std::string> createNameList(std::string& rememberedPath,
+                                              const NameListForm& form);
     struct ChosenFile {
         std::filesystem::path path;
         Bytes bytes;

@@ -144,6 +144,36 @@ std::string writeExport(const std::string& path, const std::string& text, const 
 
 } // namespace
 
+std::optional<std::string> FileCommands::createNameList(std::string& rememberedPath,
+                                                        const NameListForm& form) {
+    if (rememberedPath.empty()) {
+        rememberedPath = form.defaultPath;
+    }
+    const auto path = chooseUntil(form.dialog(rememberedPath), {});
+    if (!path) {
+        return std::nullopt;
+    }
+    rememberedPath = pathToUtf8(*path);
+    std::string text;
+    {
+        BusyPointer busy(m_hooks.setBusy);
+        text = form.build(m_data.programBanks, kEveryProgramBank);
+    }
+    return writeExport(rememberedPath, text, {form.created, form.invalidHint}, m_hooks.showMessage);
+}
+
+std::optional<std::string> FileCommands::createMidnamFile(std::string& rememberedPath) {
+    return createNameList(rememberedPath, {"Ombrel Veltrix.midnam", filedialog::createMidnamFile,
+                                           midnamDocument, "MIDI Name Document created in: ",
+                                           "Choose another folder for the MIDI Name Document"});
+}
+
+std::optional<std::string> FileCommands::createReabankFile(std::string& rememberedPath) {
+    return createNameList(rememberedPath, {"Ombrel Veltrix.reabank", filedialog::createReabankFile,
+                                           reabankFile, "REAPER Bank File created in: ",
+                                           "Choose another folder for the REAPER Bank File"});
+}
+
 std::string FileCommands::writeCubaseScript(const std::string& path) {
     std::string text;
     {

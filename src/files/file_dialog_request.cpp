@@ -139,6 +139,14 @@ FileDialogRequest createCakewalkFile(const std::string& proposedPath) {
     return request(Mode::Save, "Create Cakewalk Instrument file",
                    "Cakewalk Instrument File (*.ins)|*.ins|", "ins", proposedPath);
 }
+FileDialogRequest createMidnamFile(const std::string& proposedPath) {
+    return request(Mode::Save, "Create MIDI Name Document",
+                   "MIDI Name Document (*.midnam)|*.midnam|", "midnam", proposedPath);
+}
+FileDialogRequest createReabankFile(const std::string& proposedPath) {
+    return request(Mode::Save, "Create REAPER Bank File", "REAPER Bank File (*.reabank)|*.reabank|",
+                   "reabank", proposedPath);
+}
 
 } // namespace filedialog
 

@@ -56,6 +56,8 @@ FileDialogRequest loadSequenceTemplates();
 FileDialogRequest saveSequenceTemplates();
 FileDialogRequest createCubaseScript(const std::string& proposedPath);
 FileDialogRequest createCakewalkFile(const std::string& proposedPath);
+FileDialogRequest createMidnamFile(const std::string& proposedPath);
+FileDialogRequest createReabankFile(const std::string& proposedPath);
 
 } // namespace filedialog
 

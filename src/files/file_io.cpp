@@ -147,4 +147,19 @@ std::string latin1ToUtf8(std::string_view text) {
     return out;
 }
 
+std::string nameAsUtf8(std::string_view name, char control) {
+    constexpr unsigned char kFirstPrintable = 32;
+    constexpr unsigned char kDelete = 127;
+    std::string plain(name);
+    for (auto& c : plain) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < kFirstPrintable || u == kDelete) {
+            c = control;
+        }
+    }
+    const auto end = plain.find_last_not_of(' ');
+    plain.resize(end == std::string::npos ? 0 : end + 1);
+    return latin1ToUtf8(plain);
+}
+
 } // namespace veltrix

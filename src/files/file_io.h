@@ -45,5 +45,8 @@ bool endsWithNoCase(std::string_view text, std::string_view ending);
 std::string latin1FromUtf8(std::string_view text);
 // A name becomes a file name: one byte per character to UTF-8.
 std::string latin1ToUtf8(std::string_view text);
+// A stored name as text for people and other programs: UTF-8, each control character (and
+// DEL) as `control`, trailing blanks dropped.
+std::string nameAsUtf8(std::string_view name, char control);
 
 } // namespace veltrix

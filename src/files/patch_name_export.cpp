@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/app_info.h"
+#include "files/file_io.h"
 
 namespace veltrix {
 
@@ -126,6 +127,127 @@ std::string cakewalkInstrumentFile(const ProgramBanks& banks) {
     t.line();
     t.line();
     return t.finish();
+}
+
+namespace {
+
+constexpr int kMidiChannelCount = 16;
+constexpr int kBankSelectMsb = 0;
+constexpr int kBankSelectLsb = 32;
+constexpr std::string_view kDeviceManufacturer = "Ombrel Instruments";
+constexpr std::string_view kDeviceModel = "Ombrel Veltrix";
+constexpr std::string_view kNameSet = "Ombrel Veltrix Programs";
+constexpr std::string_view kBankTitle = "Ombrel Veltrix Program Bank ";
+
+std::string xmlEscaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string bankTitle(int bank) {
+    return std::string(kBankTitle) + static_cast<char>('A' + bank);
+}
+
+} // namespace
+
+std::string listedPatchName(const std::string& name, int bank, int slot) {
+    // XML 1.0 has no form at all for most control characters, escaped or not.
+    std::string listed = nameAsUtf8(name, ' ');
+    return listed.empty() ? slotLabel(bank, slot) : listed;
+}
+
+std::string midnamDocument(const ProgramBanks& banks, const ListedBanks& chosen) {
+    std::string x;
+    const auto line = [&x](int indent, std::string_view text) {
+        x.append(static_cast<std::size_t>(indent) * 2, ' ');
+        x += text;
+        x += '\n';
+    };
+    const auto channelLines = [&](int indent, std::string_view before, std::string_view after) {
+        for (int ch = 1; ch <= kMidiChannelCount; ++ch) {
+            line(indent, std::string(before) + std::to_string(ch) + std::string(after));
+        }
+    };
+    line(0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
+    line(0, R"(<!DOCTYPE MIDINameDocument PUBLIC "-//MIDI Manufacturers Association//DTD )"
+            R"(MIDINameDocument 1.0//EN" "http://www.midi.org/dtds/MIDINameDocument10.dtd">)");
+    line(0, "<MIDINameDocument>");
+    line(1, "<Author>" + xmlEscaped(appinfo::kProductName) + "</Author>");
+    line(1, "<MasterDeviceNames>");
+    line(2, "<Manufacturer>" + xmlEscaped(kDeviceManufacturer) + "</Manufacturer>");
+    line(2, "<Model>" + xmlEscaped(kDeviceModel) + "</Model>");
+    line(2, R"(<CustomDeviceMode Name="Default">)");
+    line(3, "<ChannelNameSetAssignments>");
+    channelLines(4, R"(<ChannelNameSetAssign Channel=")",
+                 R"(" NameSet=")" + xmlEscaped(kNameSet) + R"("/>)");
+    line(3, "</ChannelNameSetAssignments>");
+    line(2, "</CustomDeviceMode>");
+    line(2, R"(<ChannelNameSet Name=")" + xmlEscaped(kNameSet) + R"(">)");
+    line(3, "<AvailableForChannels>");
+    channelLines(4, R"(<AvailableChannel Channel=")", R"(" Available="true"/>)");
+    line(3, "</AvailableForChannels>");
+    for (int b = 0; b < kProgramBankCount; ++b) {
+        if (!chosen[static_cast<std::size_t>(b)]) {
+            continue;
+        }
+        const std::string title = xmlEscaped(bankTitle(b));
+        line(3, R"(<PatchBank Name=")" + title + R"(">)");
+        line(4, "<MIDICommands>");
+        line(5, R"(<ControlChange Control=")" + std::to_string(kBankSelectMsb) + R"(" Value=")" +
+                    std::to_string(0) + R"("/>)");
+        line(5, R"(<ControlChange Control=")" + std::to_string(kBankSelectLsb) + R"(" Value=")" +
+                    std::to_string(b) + R"("/>)");
+        line(4, "</MIDICommands>");
+        line(4, R"(<PatchNameList Name=")" + title + R"(">)");
+        for (int s = 0; s < kSlotsPerBank; ++s) {
+            line(5, R"(<Patch Number=")" + slotLabel(b, s) + R"(" Name=")" +
+                        xmlEscaped(listedPatchName(banks[b][s].name, b, s)) +
+                        R"(" ProgramChange=")" + std::to_string(s) + R"("/>)");
+        }
+        line(4, "</PatchNameList>");
+        line(3, "</PatchBank>");
+    }
+    line(2, "</ChannelNameSet>");
+    line(1, "</MasterDeviceNames>");
+    line(0, "</MIDINameDocument>");
+    return x;
+}
+
+std::string reabankFile(const ProgramBanks& banks, const ListedBanks& chosen) {
+    std::string t =
+        "// " + std::string(kDeviceModel) + " Programs, written by " + appinfo::kProductName + "\n";
+    for (int b = 0; b < kProgramBankCount; ++b) {
+        if (!chosen[static_cast<std::size_t>(b)]) {
+            continue;
+        }
+        t += "\nBank 0 " + std::to_string(b) + " " + bankTitle(b) + "\n";
+        for (int s = 0; s < kSlotsPerBank; ++s) {
+            t += std::to_string(s) + " " + listedPatchName(banks[b][s].name, b, s) + "\n";
+        }
+    }
+    return t;
 }
 
 std::string patchTextForDisplay(const std::string& text) {

@@ -92,8 +92,9 @@ using WaveShapes = std::array<std::string, kWaveCount>;
 // The wave being shown or edited, points in offset form 0..65535; cell 128 closes the drawing.
 using WavePoints = std::array<double, kWavePointCount + 1>;
 
-// A drawn wave for a list or button: one y value per point, in offset form 0..65535.
-using WaveThumbnail = std::array<std::uint16_t, kWavePointCount>;
+// A drawn wave for a list or button: one y value per point, in offset form 0..65535, on a
+// canvas 128 units wide; the 129th point ends the closing segment at the right edge.
+using WaveThumbnail = std::array<std::uint16_t, kWavePointCount + 1>;
 
 struct ProgramClipboard {
     std::vector<ProgramRecord> entries; // entry 0 is the one the main window copies and pastes

@@ -46,6 +46,16 @@ int byteAt(const Bytes& m, std::size_t position) { // 1-based, as the protocol c
 
 } // namespace
 
+std::string sysExName(const std::string& name) {
+    std::string out = name;
+    for (auto& c : out) {
+        if (static_cast<unsigned char>(c) > 0x7F) {
+            c = '?';
+        }
+    }
+    return out;
+}
+
 namespace msg {
 
 Bytes parameterChange(int parameter, int value) {
@@ -88,7 +98,8 @@ Bytes programName(int bank, int slot, const std::string& name) {
     Bytes b = header(opcode::kProgramName);
     b.push_back(static_cast<std::uint8_t>(bank & 0x7F));
     b.push_back(static_cast<std::uint8_t>(slot & 0x7F));
-    b.insert(b.end(), name.begin(), name.end());
+    const std::string clean = sysExName(name);
+    b.insert(b.end(), clean.begin(), clean.end());
     return withEnd(std::move(b));
 }
 Bytes comboDump(int bank, int slot, const std::string& data) {

@@ -73,9 +73,16 @@ constexpr SplitValue splitValue(int value) {
     return {static_cast<std::uint8_t>(value & 0x0F),
             static_cast<std::uint8_t>((value >> 4) & 0x0F)};
 }
+// Only the low four bits of each half count, so a value always fits a byte, whatever the
+// sender put in the upper bits.
 constexpr int joinValue(int low, int high) {
-    return low + 16 * high;
+    return (low & 0x0F) + 16 * (high & 0x0F);
 }
+
+// A name byte above 127 cannot travel in SysEx, and an F7 among them would end the message
+// early and send the rest as a fragment: such bytes go out as '?'. Every sender of a name uses
+// this, on the wire and in SysEx files alike.
+std::string sysExName(const std::string& name);
 
 namespace msg {
 
@@ -92,6 +99,7 @@ Bytes sequencerReset();
 // nothing and yields a dump without data bytes, which is what bulk jobs send for empty slots.
 Bytes programDump(int bank, int slot, const std::string& data);
 Bytes editBufferDump(const std::string& data);
+// The name goes out through sysExName.
 Bytes programName(int bank, int slot, const std::string& name);
 Bytes comboDump(int bank, int slot, const std::string& data);
 Bytes waveDump(int wave, const std::string& wave256);

@@ -132,15 +132,32 @@ void ProgramStore::showParameterRefreshes(int p, int v, bool displayOnly) {
 }
 
 void ProgramStore::applyStep(int part, int s, int v) {
-    if (!validPart(part) || s < 0 || s >= kStepCount) {
+    if (!storeAndShowStep(part, s, v)) {
         return;
+    }
+    if (m_ctx.state().displayOnly) {
+        if (SequencerView* seq = m_ctx.views.openSequencer()) {
+            seq->setStepSlider(s, v);
+        }
+        return;
+    }
+    sendLinked(kStepLinkOffset, msg::stepChange(s, v), kFirstStepParameter + s, v);
+}
+
+void ProgramStore::storeStep(int s, int v) {
+    storeAndShowStep(m_ctx.state().currentPart, s, v);
+}
+
+bool ProgramStore::storeAndShowStep(int part, int s, int v) {
+    if (!validPart(part) || s < 0 || s >= kStepCount) {
+        return false;
     }
     EditorState& st = m_ctx.state();
     EditBuffer& buffer = m_ctx.data.editBuffers[part];
     const int cell = kFirstStepParameter + s;
     buffer[cell] = static_cast<std::int16_t>(v);
     if (part != st.currentPart) {
-        return;
+        return false;
     }
     st.sequenceLength = kStepsPerSequence;
     for (int i = 0; i < kStepsPerSequence; ++i) {
@@ -154,20 +171,13 @@ void ProgramStore::applyStep(int part, int s, int v) {
     if (views.programEditor != nullptr) {
         views.programEditor->refreshStep(s, v);
     }
-    SequencerView* seq = views.openSequencer();
-    if (seq != nullptr) {
+    if (SequencerView* seq = views.openSequencer()) {
         if (auto text = m_ctx.catalogue.textOfValue(cell, v)) {
             seq->showStepText(s, *text);
         }
     }
     views.showFieldB(changeText(m_ctx.catalogue, cell, v));
-    if (st.displayOnly) {
-        if (seq != nullptr) {
-            seq->setStepSlider(s, v);
-        }
-        return;
-    }
-    sendLinked(kStepLinkOffset, msg::stepChange(s, v), cell, v);
+    return true;
 }
 
 void ProgramStore::sendLinked(int linkOffset, const Bytes& change, int cell, int value) {
@@ -262,6 +272,7 @@ void ProgramStore::receiveProgramDump(const Bytes& message) {
             ed->redrawEnvelopeThumbnail(env);
         }
     }
+    showKnownName();
     // The mono instrument does not send the name with the Program, so ask for it.
     if (st.instrumentModel == InstrumentModel::Veltrix) {
         m_ctx.outgoing.sendIfOnline(msg::requestName(st.currentProgramBank, st.currentProgramSlot));
@@ -302,6 +313,30 @@ void ProgramStore::receiveProgramName(const Bytes& message) {
     }
 }
 
+void ProgramStore::showKnownName() {
+    // A dump carries no name, but the slot it stands for often has one already (from a bank
+    // receive, a file or an earlier name message): the editor shows it rather than a blank or
+    // the previous Program's name. A name message that follows replaces it.
+    const EditorState& st = m_ctx.state();
+    // In Combo mode the parts play Programs of their own, not the current slot's.
+    if (st.inComboMode() || !validSlot(st.currentProgramBank, st.currentProgramSlot)) {
+        return;
+    }
+    const std::string& stored = m_ctx.data
+                                    .programBanks[static_cast<std::size_t>(st.currentProgramBank)]
+                                                 [static_cast<std::size_t>(st.currentProgramSlot)]
+                                    .name;
+    if (stored.find_first_not_of(' ') == std::string::npos) {
+        return;
+    }
+    const std::string name = padName(stored);
+    m_ctx.data.editName[static_cast<std::size_t>(st.currentPart)] = name;
+    if (m_ctx.views.programEditor != nullptr) {
+        m_ctx.views.programEditor->showSlotAndName(
+            "  " + slotLabel(st.currentProgramBank, st.currentProgramSlot), name);
+    }
+}
+
 std::string ProgramStore::currentName() const {
     if (m_ctx.views.programEditor != nullptr) {
         return padName(m_ctx.views.programEditor->currentName());
@@ -319,6 +354,10 @@ void ProgramStore::showName(const std::string& name) {
 
 void ProgramStore::sendEditBuffer() {
     sendProgramToEditBuffer(editBufferData(), currentName(), true);
+}
+
+void ProgramStore::sendEditBufferWithoutReload() {
+    sendProgramToEditBuffer(editBufferData(), currentName(), false);
 }
 
 void ProgramStore::sendProgramToEditBuffer(const std::string& data, const std::string& name,

@@ -22,6 +22,11 @@ public:
 
     void applyParameter(int part, int parameter, int value);
     void applyStep(int part, int step, int value);
+    // Stores a step of the current part and shows it in the Program editor and as the
+    // sequencer window's step text, but neither sends it nor moves the sequencer window's
+    // slider: solo and mute change what the instrument plays, not what the user set. The
+    // caller sends the edit buffer when it has stored all it changes.
+    void storeStep(int step, int value);
 
     // The current part's buffer as 192 bytes of Program Data. Steps above their maximum are
     // lowered, in the result and in the buffer, so nothing out of range leaves the editor.
@@ -33,6 +38,9 @@ public:
 
     // The current part's buffer under the Program editor's name, reloaded into the windows.
     void sendEditBuffer();
+    // The same send without taking the dump back into the windows, so the sequencer window's
+    // sliders stay where the user left them while solo and mute change what is stored.
+    void sendEditBufferWithoutReload();
     // Loads a whole Program into the instrument's edit buffer (one dump in Program mode,
     // value by value for the current part in Combo mode); with reload the editor takes it too.
     void sendProgramToEditBuffer(const std::string& data, const std::string& name, bool reload);
@@ -52,6 +60,10 @@ public:
     void showName(const std::string& name);
 
 private:
+    // False when nothing is to be shown or sent: a bad part or step, or a part not current.
+    bool storeAndShowStep(int part, int step, int value);
+    // Shows the current slot's stored name with its label, when it has one.
+    void showKnownName();
     void sendLinked(int linkOffset, const Bytes& change, int cell, int value);
     void showParameterRefreshes(int parameter, int value, bool displayOnly);
 

@@ -6,7 +6,11 @@
 // the store then skips that refresh and carries on storing and sending.
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "instrument/instrument_data.h"
 
 namespace veltrix {
 
@@ -23,6 +27,10 @@ public:
     // The name panel, blank-padded to 16 characters; it travels with every whole-Program send.
     [[nodiscard]] virtual std::string currentName() const = 0;
     virtual void redrawEnvelopeThumbnail(int envelope) = 0; // 1 filter, 2 VCA, 3 envelope 3
+    // The MIDI clock follower's marker under the step cells; shown while the instrument's
+    // sequencer runs.
+    virtual void placeSongPointer(int step) = 0;
+    virtual void setSongPointerVisible(bool visible) = 0;
 };
 
 // The sequencer editor (SeqF). Refreshed only while it is open.
@@ -35,6 +43,10 @@ public:
     // Parameters 54, 56..59, 66, 67, 73..75, 77..79.
     virtual void showParameterText(int parameter, const std::string& text) = 0;
     virtual void setParameterSlider(int parameter, int value) = 0;
+    // The song-pointer marker, moved by the MIDI clock follower to the column of a step while
+    // the instrument's sequencer runs.
+    virtual void placeSongPointer(int step) = 0;
+    virtual void setSongPointerVisible(bool visible) = 0;
 };
 
 // One envelope editor (CN_env1..3). Its value texts are kept up to date once it has been shown.
@@ -147,6 +159,49 @@ public:
     virtual void waveReceived(int wave) = 0;
 };
 
+// The phantom banks window (PhanSnd), as the Program bank window's drop reads it.
+class PhantomBanksView {
+public:
+    virtual ~PhantomBanksView() = default;
+    // Its main-menu item was checked when it first opened; phantom drags can only come after.
+    [[nodiscard]] virtual bool hasBeenOpened() const = 0;
+    [[nodiscard]] virtual bool dragAndReplace() const = 0;
+    // The Program of the phantom grid's selected row, when that row holds one.
+    [[nodiscard]] virtual std::optional<ProgramRecord> selectedProgram() const = 0;
+};
+
+// The Program genetics window (SndMut), as the bank window, the phantom banks and the library
+// read its offspring.
+class GeneticsView {
+public:
+    virtual ~GeneticsView() = default;
+    [[nodiscard]] virtual bool isOpen() const = 0;
+    [[nodiscard]] virtual bool autoWrite() const = 0;
+    [[nodiscard]] virtual std::optional<ProgramRecord> selectedKid() const = 0;
+    // The top offspring picked up when its drag began.
+    [[nodiscard]] virtual std::optional<ProgramRecord> dragRecord() const = 0;
+    // The whole top-offspring list in list order.
+    [[nodiscard]] virtual std::vector<ProgramRecord> topOffspring() const = 0;
+};
+
+// The Morpher (Morpher), as the controller map moves it.
+class MorpherView {
+public:
+    virtual ~MorpherView() = default;
+    // True while the Morpher is the active window, follows a controller, and that controller
+    // is number `controller` on channel `channel` (0..15).
+    [[nodiscard]] virtual bool followsController(int channel, int controller) const = 0;
+    virtual void setMorphPosition(int percent) = 0; // 0..100, applied as a slider move
+};
+
+// The Program library window (QBank), as other windows add to it.
+class LibraryView {
+public:
+    virtual ~LibraryView() = default;
+    // The current part's edit buffer under the editor's name, into the current category.
+    virtual void addEditBuffer() = 0;
+};
+
 // Not owned; every entry may be null.
 struct Views {
     ProgramEditorView* programEditor = nullptr;
@@ -161,6 +216,10 @@ struct Views {
     StatusView* status = nullptr;
     MainWindowView* mainWindow = nullptr;
     BulkReceiveView* bulkReceive = nullptr;
+    PhantomBanksView* phantomBanks = nullptr;
+    GeneticsView* genetics = nullptr;
+    MorpherView* morpher = nullptr;
+    LibraryView* library = nullptr;
 
     [[nodiscard]] SequencerView* openSequencer() const {
         return sequencer != nullptr && sequencer->isOpen() ? sequencer : nullptr;
@@ -168,12 +227,33 @@ struct Views {
     [[nodiscard]] WaveEditorView* openWaveEditor() const {
         return waveEditor != nullptr && waveEditor->isOpen() ? waveEditor : nullptr;
     }
+    [[nodiscard]] GeneticsView* openGenetics() const {
+        return genetics != nullptr && genetics->isOpen() ? genetics : nullptr;
+    }
     [[nodiscard]] CcSlidersView* openCcSliders() const {
         return ccSliders != nullptr && ccSliders->isOpen() ? ccSliders : nullptr;
     }
     [[nodiscard]] EnvelopeView* shownEnvelope(int which) const {
         EnvelopeView* e = envelopes[static_cast<std::size_t>(which)];
         return e != nullptr && e->hasBeenShown() ? e : nullptr;
+    }
+    // The MIDI clock follower moves, shows and hides the step markers of the Program editor
+    // and, while it is open, of the sequencer window.
+    void moveStepPointers(int step) const {
+        if (programEditor != nullptr) {
+            programEditor->placeSongPointer(step);
+        }
+        if (SequencerView* s = openSequencer()) {
+            s->placeSongPointer(step);
+        }
+    }
+    void showStepPointers(bool shown) const {
+        if (programEditor != nullptr) {
+            programEditor->setSongPointerVisible(shown);
+        }
+        if (SequencerView* s = openSequencer()) {
+            s->setSongPointerVisible(shown);
+        }
     }
     void showFieldB(const std::string& text) const {
         if (status != nullptr) {

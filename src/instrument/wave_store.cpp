@@ -30,12 +30,14 @@ void WaveStore::loadWorkingWave(const std::string& wave) {
     WavePoints& points = m_ctx.data.wavePoints;
     if (wave.size() < kWaveDataSize) {
         std::fill_n(points.begin(), kWavePointCount, static_cast<double>(kOffsetMiddle));
-        return;
+    } else {
+        for (std::size_t i = 0; i < kWavePointCount; ++i) {
+            points[i] = offsetOfSample(static_cast<std::uint8_t>(wave[2 * i]),
+                                       static_cast<std::uint8_t>(wave[2 * i + 1]));
+        }
     }
-    for (std::size_t i = 0; i < kWavePointCount; ++i) {
-        points[i] = offsetOfSample(static_cast<std::uint8_t>(wave[2 * i]),
-                                   static_cast<std::uint8_t>(wave[2 * i + 1]));
-    }
+    // The instrument plays the wave round and round: the closing segment returns to its start.
+    points[kWavePointCount] = points[0];
 }
 
 std::string WaveStore::waveDataOfWorkingWave() const {
@@ -55,7 +57,7 @@ void WaveStore::drawThumbnail(int wave) {
         return;
     }
     WaveThumbnail& t = m_ctx.data.waveThumbnails[static_cast<std::size_t>(wave)];
-    for (std::size_t i = 0; i < kWavePointCount; ++i) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
         t[i] = static_cast<std::uint16_t>(roundedOffset(m_ctx.data.wavePoints[i]));
     }
 }

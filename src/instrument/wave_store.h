@@ -17,7 +17,8 @@ class WaveStore {
 public:
     explicit WaveStore(EditorContext& context) : m_ctx(context) {}
 
-    // Fills working points 0..127 from a 256-byte wave; an empty wave is silence.
+    // Fills working points 0..127 from a 256-byte wave (an empty wave is silence) and point
+    // 128, which closes the drawing, with point 0.
     void loadWorkingWave(const std::string& wave);
     // 256 bytes from working points 0..127, each rounded and held within 0..65535.
     [[nodiscard]] std::string waveDataOfWorkingWave() const;

@@ -10,8 +10,8 @@ namespace veltrix {
 
 struct BulkDisplay {
     std::string status;
-    // The request whose reply the receive job waits for; there is no timeout, so the user
-    // must be able to see where a stalled job stands.
+    // The request whose reply the receive job waits for, so the user can see where a slow job
+    // stands.
     std::string waitingFor;
     int progressMinimum = 0;
     int progressMaximum = 0;

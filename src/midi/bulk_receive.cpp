@@ -42,7 +42,37 @@ Bytes requestMessage(const BulkRequest& r) {
     }
 }
 
+// Bits of one byte on a MIDI cable: start bit, eight data bits, stop bit.
+constexpr int kBitsPerByte = 10;
+constexpr int kMidiBaud = 31250;
+
+int wireMs(std::size_t bytes) {
+    return static_cast<int>((bytes * kBitsPerByte * 1000 + kMidiBaud - 1) / kMidiBaud);
+}
+
+std::size_t replyBytes(const BulkRequest& r, InstrumentModel model) {
+    switch (r.code) {
+    case opcode::kRequestProgram:
+        // The Poly-Veltrix sends the name with each Program.
+        return msglen::kProgramDump +
+               (model == InstrumentModel::PolyVeltrix ? msglen::kProgramName : 0);
+    case opcode::kRequestName:
+        return msglen::kProgramName;
+    case opcode::kRequestWave:
+        return msglen::kWaveDump;
+    case opcode::kRequestCombo:
+        return msglen::kComboDump;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
+
+int replyTimeoutMs(const BulkRequest& request, InstrumentModel model) {
+    const std::size_t exchange = requestMessage(request).size() + replyBytes(request, model);
+    return 2 * wireMs(exchange) + kReplyMarginMs;
+}
 
 std::string describeRequest(const BulkRequest& r) {
     switch (r.code) {
@@ -70,6 +100,7 @@ BulkReceiveEngine::BulkReceiveEngine(EditorContext& context, Scheduler& schedule
 
 BulkReceiveEngine::~BulkReceiveEngine() {
     cancelPause();
+    cancelReplyTimer();
     if (m_ctx.views.bulkReceive == this) {
         m_ctx.views.bulkReceive = nullptr;
     }
@@ -105,7 +136,10 @@ void BulkReceiveEngine::start() {
         return;
     }
     cancelPause();
+    cancelReplyTimer();
     m_job.awaited.reset();
+    m_job.answeredRepeats.clear();
+    m_job.retries = 0;
     m_job.display.waitingFor.clear();
     setStatus(kCheckMidiCommunication);
     EditorState& st = m_ctx.state();
@@ -189,8 +223,14 @@ void BulkReceiveEngine::sendNow(const BulkRequest& request) {
 }
 
 void BulkReceiveEngine::sendRequest(const BulkRequest& request) {
+    if (m_job.awaited != request) {
+        m_job.retries = 0;
+    }
     m_job.awaited = request;
     m_job.display.waitingFor = "Waiting for " + describeRequest(request);
+    cancelReplyTimer();
+    m_job.replyTimer = m_scheduler.startOneShot(
+        replyTimeoutMs(request, m_ctx.state().instrumentModel), [this] { replyOverdue(); });
     changed();
     // Last: the reply may arrive before the send returns, and it moves the job on.
     // With OFF-LINE editing the request is not sent and the job waits.
@@ -204,11 +244,61 @@ void BulkReceiveEngine::cancelPause() {
     }
 }
 
+void BulkReceiveEngine::cancelReplyTimer() {
+    if (m_job.replyTimer != 0) {
+        m_scheduler.cancel(m_job.replyTimer);
+        m_job.replyTimer = 0;
+    }
+}
+
+void BulkReceiveEngine::replyOverdue() {
+    m_job.replyTimer = 0;
+    if (!running() || !m_job.awaited || m_job.pending) {
+        return;
+    }
+    const BulkRequest request = *m_job.awaited;
+    const std::string item = describeRequest(request);
+    if (m_job.retries >= kReplyRetries) {
+        // Stopped, not closed: the window stays up with the reason, and Start tries again.
+        m_job.phase = ReceivePhase::Idle;
+        m_job.awaited.reset();
+        m_job.display.waitingFor.clear();
+        m_ctx.state().bulkTransfer = false;
+        setStatus("No reply for " + item + " after " + std::to_string(kReplyRetries + 1) +
+                  " requests: transfer stopped");
+        m_ctx.views.showFieldB(m_job.display.status);
+        changed();
+        return;
+    }
+    ++m_job.retries;
+    ++m_job.repeatsAsked;
+    setStatus("No reply for " + item + ", asking again (" + std::to_string(m_job.retries) + " of " +
+              std::to_string(kReplyRetries) + ")");
+    m_ctx.views.showFieldB(m_job.display.status);
+    sendRequest(request);
+}
+
 // --- replies -------------------------------------------------------------------------------
+
+bool BulkReceiveEngine::takeReply(std::uint8_t code, int field1, int field2) {
+    const BulkReply reply{code, field1, field2};
+    auto& repeats = m_job.answeredRepeats;
+    if (std::find(repeats.begin(), repeats.end(), reply) != repeats.end()) {
+        return false;
+    }
+    if (m_job.retries > 0) {
+        repeats.push_back(reply);
+    }
+    cancelReplyTimer();
+    return true;
+}
 
 void BulkReceiveEngine::programReceived(int bank, int slot) {
     const int job = m_ctx.state().bulkJob;
     if (!running() || !(isProgramBankJob(job) || job == bulkjob::kAllPrograms)) {
+        return;
+    }
+    if (!takeReply(opcode::kProgramDump, bank, slot)) {
         return;
     }
     setProgress(slot + 1);
@@ -232,6 +322,9 @@ void BulkReceiveEngine::nameReceived(int bank, int slot) {
     EditorState& st = m_ctx.state();
     const int job = st.bulkJob;
     if (!running() || !(isProgramBankJob(job) || job == bulkjob::kAllPrograms)) {
+        return;
+    }
+    if (!takeReply(opcode::kProgramName, bank, slot)) {
         return;
     }
     setProgress(slot + 1);
@@ -272,6 +365,9 @@ void BulkReceiveEngine::comboReceived(int bank, int slot) {
     if (!running() || !(isComboBankJob(job) || job == bulkjob::kAllCombos)) {
         return;
     }
+    if (!takeReply(opcode::kComboDump, bank, slot)) {
+        return;
+    }
     setProgress(slot + 1);
     if (slot < kLastSlot) {
         setStatus("Receiving Bank " + bankLetter(bank) + " Combo: " + std::to_string(slot + 1));
@@ -296,6 +392,9 @@ void BulkReceiveEngine::waveReceived(int wave) {
     EditorState& st = m_ctx.state();
     const int job = st.bulkJob;
     if (!running() || !(job == bulkjob::kUserWaves || job == bulkjob::kEverything)) {
+        return;
+    }
+    if (!takeReply(opcode::kWaveDump, wave, 0)) {
         return;
     }
     setProgress(wave + 1);
@@ -334,6 +433,7 @@ void BulkReceiveEngine::setProgress(int value) {
 
 void BulkReceiveEngine::endJob() {
     cancelPause();
+    cancelReplyTimer();
     EditorState& st = m_ctx.state();
     st.bulkTransfer = false;
     st.bulkJob = bulkjob::kNone;

@@ -9,12 +9,15 @@
 // dumps followed by 128 requested names. The Poly-Veltrix sends the name right after each
 // dump; both replies schedule the next Program, the later replacing the earlier while it waits.
 //
-// There is no timeout: a job whose reply never comes waits until the user closes the window or
-// presses Start again. All of a job's state lives in one ReceiveJob. UI thread only.
+// Cables and interfaces do drop bytes, so a request whose reply has not come within the time the
+// exchange takes on the wire plus a generous margin is asked again, at most kReplyRetries
+// times; then the job stops with a message that names the item. All of a job's state lives in
+// one ReceiveJob. UI thread only.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "instrument/editor_context.h"
 #include "instrument/views.h"
@@ -41,13 +44,35 @@ struct BulkRequest {
     bool operator==(const BulkRequest&) const = default;
 };
 
+// A reply the chain has taken: its opcode and the bank and slot (or wave) it carries.
+struct BulkReply {
+    std::uint8_t code = 0;
+    int field1 = 0;
+    int field2 = 0;
+    bool operator==(const BulkReply&) const = default;
+};
+
+inline constexpr int kReplyRetries = 3;
+// On top of twice the exchange's time on a 31.25 kbaud cable: an instrument busy storing the
+// previous item, a computer busy with something else.
+inline constexpr int kReplyMarginMs = 2000;
+
+// How long the editor waits for the reply to request on a model before asking again.
+int replyTimeoutMs(const BulkRequest& request, InstrumentModel model);
+
 struct ReceiveJob {
     ReceivePhase phase = ReceivePhase::Closed;
     PacingKind pacingKind = PacingKind::Programs;
     int pauseMs = pacingIntervalMs(0);
     std::optional<BulkRequest> pending; // waiting for the pause to end
     std::optional<BulkRequest> awaited; // sent last, its reply not yet seen
+    // Replies taken for requests that had to be asked again: a late answer to one of the
+    // earlier copies is the same reply once more and moves nothing.
+    std::vector<BulkReply> answeredRepeats;
+    int retries = 0;      // of the awaited request
+    int repeatsAsked = 0; // in the whole job
     TimerId pauseTimer = 0;
+    TimerId replyTimer = 0;
     BulkDisplay display;
 };
 
@@ -92,6 +117,10 @@ private:
     void sendNow(const BulkRequest& request);
     void pauseEnded();
     void cancelPause();
+    void cancelReplyTimer();
+    void replyOverdue();
+    // False for a late copy of a reply to a request that was asked again.
+    bool takeReply(std::uint8_t code, int field1, int field2);
     void setStatus(std::string text);
     void setProgressRange(int minimum, int maximum);
     void setProgress(int value);

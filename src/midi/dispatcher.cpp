@@ -10,6 +10,11 @@ namespace {
 constexpr std::size_t kInstrumentAt = 2; // position 3
 constexpr std::size_t kOpcodeAt = 4;     // position 5
 constexpr std::size_t kPartAt = 5;       // position 6
+bool isQueuedChange(std::uint8_t op) {
+    return op == opcode::kParameterChange || op == opcode::kStepChange ||
+           op == opcode::kMainSettingsChange || op == opcode::kComboChange;
+}
+
 } // namespace
 
 void Dispatcher::showFirstBytes(const Bytes& message) {
@@ -21,6 +26,12 @@ void Dispatcher::dispatch(const Bytes& message) {
     EditorState& st = m_ctx.state();
     if (st.offlineEditing) {
         return;
+    }
+    const bool queued = message.size() > kOpcodeAt && message[kInstrumentAt] == kInstrumentId &&
+                        isQueuedChange(message[kOpcodeAt]);
+    if (!queued) {
+        // Whatever arrived before this message is applied before it, as it arrived.
+        m_queues.applyPendingChanges();
     }
     st.displayOnly = true;
     m_ctx.views.showFieldB(" SYSEX SIZE: " + std::to_string(message.size()));

@@ -84,6 +84,15 @@ void IncomingQueues::arm(Kind kind) {
     m_timers[kind] = m_scheduler.startOneShot(kQueueIntervalMs, [this, kind] { run(kind); });
 }
 
+void IncomingQueues::applyPendingChanges() {
+    for (const Kind kind : {Parameter, Step, MainSettings, Combo}) {
+        if (!m_messages[kind].empty()) {
+            m_scheduler.cancel(m_timers[kind]);
+            run(kind);
+        }
+    }
+}
+
 void IncomingQueues::run(Kind kind) {
     m_timers[kind] = 0;
     // What arrives while this burst is applied waits for the next tick.

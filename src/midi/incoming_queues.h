@@ -47,6 +47,10 @@ public:
     void setControllerMap(ControllerMap map) { m_controllerMap = std::move(map); }
 
     [[nodiscard]] std::size_t pendingCount() const;
+    // Applies the queued Program, step, Main Settings and Combo changes now. A message that
+    // is not queued (a dump, a mode switch) calls this first, so a knob turned before a dump
+    // cannot land on top of the dump a millisecond later.
+    void applyPendingChanges();
 
 private:
     enum Kind { Parameter, Step, MainSettings, Combo, Monitor, Short, KindCount };

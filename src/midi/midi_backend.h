@@ -53,6 +53,9 @@ public:
     // Problems met while enumerating (a MIDI system that is not available), each reported
     // once and then forgotten.
     virtual std::vector<std::string> takeProblems() { return {}; }
+    // True when, at the last look at the lists, not one of the computer's MIDI systems could be
+    // used; then the user must be told before anything else.
+    [[nodiscard]] virtual bool noSystemUsable() const { return false; }
 };
 
 } // namespace veltrix

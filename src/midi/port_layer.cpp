@@ -1,5 +1,9 @@
 #include "midi/port_layer.h"
 
+#include <deque>
+#include <mutex>
+#include <utility>
+
 #include "instrument/messages.h"
 
 namespace veltrix {
@@ -8,6 +12,15 @@ namespace {
 
 constexpr std::uint8_t kControllerFirst = 0xB0;
 constexpr std::uint8_t kControllerLast = 0xBF;
+
+// What a backend's thread has received and the UI thread has not yet taken. One hand-over is
+// on its way at a time and takes everything that arrived until it runs, so a flood costs the
+// event loop one task per turn, not one per message.
+struct Inbox {
+    std::mutex mutex;
+    std::deque<Bytes> messages;  // guarded by mutex; filled on the backend's thread
+    bool handOverPosted = false; // guarded by mutex
+};
 
 bool isController(std::uint8_t status) {
     return status >= kControllerFirst && status <= kControllerLast;
@@ -49,12 +62,21 @@ PortLayer::~PortLayer() {
 
 std::vector<std::string> PortLayer::withProblemsShown(std::vector<MidiDeviceInfo> devices) {
     // Every MIDI system that could not be used is told in one message, not one dialog each.
+    // Only when none at all can be used does the message wait for the user: a machine without
+    // an ALSA sequencer but with JACK must still start and open its ports unattended.
     std::string problems;
     for (const auto& problem : m_backend.takeProblems()) {
         problems += (problems.empty() ? "" : "\r\n") + problem;
     }
-    if (!problems.empty() && m_callbacks.showMessage) {
-        m_callbacks.showMessage(problems);
+    if (!problems.empty()) {
+        m_unusableSystems += (m_unusableSystems.empty() ? "" : "\r\n") + problems;
+        if (m_backend.noSystemUsable()) {
+            if (m_callbacks.showMessage) {
+                m_callbacks.showMessage(problems);
+            }
+        } else if (m_callbacks.systemsUnusable) {
+            m_callbacks.systemsUnusable(m_unusableSystems);
+        }
     }
     std::vector<std::string> names;
     names.reserve(devices.size() + 1);
@@ -87,10 +109,26 @@ void PortLayer::openInput(Connection which, int index) {
     std::weak_ptr<PortLayer*> self = m_self;
     Post post = m_post;
     // These run on the backend's thread: they only hand the work to the UI thread.
-    auto onMessage = [self, post, which, generation](const Bytes& message) {
-        post([self, which, generation, message]() {
-            if (auto layer = self.lock()) {
-                (*layer)->receive(which, generation, message);
+    auto inbox = std::make_shared<Inbox>();
+    auto onMessage = [self, post, which, generation, inbox](const Bytes& message) {
+        {
+            std::lock_guard lock(inbox->mutex);
+            inbox->messages.push_back(message);
+            if (std::exchange(inbox->handOverPosted, true)) {
+                return;
+            }
+        }
+        post([self, which, generation, inbox]() {
+            std::deque<Bytes> batch;
+            {
+                std::lock_guard lock(inbox->mutex);
+                batch.swap(inbox->messages);
+                inbox->handOverPosted = false;
+            }
+            for (const Bytes& m : batch) {
+                if (auto layer = self.lock()) {
+                    (*layer)->receive(which, generation, m);
+                }
             }
         });
     };
@@ -216,7 +254,9 @@ void PortLayer::handleInstrumentMessage(const Bytes& message) {
     }
     if (status == kMidiClock) {
         clockTick();
-    } else if (status == kMidiContinue) {
+    } else if (status == kMidiContinue || status == kMidiStart) {
+        // A start plays from the top, a continue from where it stopped; the instrument counts
+        // its clocks from the next step either way.
         m_clock.reset();
         m_running = true;
         if (m_callbacks.stepPointersShown) {

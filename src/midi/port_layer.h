@@ -66,6 +66,8 @@ public:
         std::function<void()> resetButtonsReleased;
         // A message for the user's message dialog.
         std::function<void(const std::string&)> showMessage;
+        // MIDI systems that cannot be used while another can: told without stopping anyone.
+        std::function<void(const std::string&)> systemsUnusable;
     };
 
     PortLayer(MidiBackend& backend, InstrumentData& data, Outgoing& outgoing, Post post);
@@ -83,6 +85,8 @@ public:
     // Problems the backend met while enumerating are shown to the user.
     std::vector<std::string> inputDeviceNames();
     std::vector<std::string> outputDeviceNames();
+    // The MIDI systems found unusable so far, one a line; empty when all could be used.
+    [[nodiscard]] const std::string& unusableSystems() const { return m_unusableSystems; }
 
     void openPorts();
     void closePorts();
@@ -141,6 +145,7 @@ private:
     std::unique_ptr<MidiOutputPort> m_output;
     unsigned m_outputGeneration = 0;
     bool m_delivering = true;
+    std::string m_unusableSystems;
     ClockFollower m_clock;
     bool m_running = false;
     // Tasks posted to the UI thread hold this weakly, so a task that arrives after the port

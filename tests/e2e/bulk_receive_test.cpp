@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <random>
 #include <thread>
 #include <unistd.h>
@@ -117,6 +118,13 @@ TEST(BulkReceiveOverJack, AProgramBankArrivesAsTheInstrumentHoldsIt) {
         ASSERT_TRUE(editor.loop.runUntil([&] { return !editor.engine.isOpen(); }, kJobTimeout))
             << "stalled at: " << editor.engine.display().waitingFor;
         EXPECT_EQ(editor.engine.display().status, "Bank C Received");
+        // A JACK server that lets a late client miss a cycle loses the odd message under load;
+        // the job asks again. How often is worth seeing when the machine was busy.
+        const int repeats = editor.engine.job().repeatsAsked;
+        RecordProperty(std::string("repeats_") + option, repeats);
+        if (repeats > 0) {
+            std::cout << option << ": " << repeats << " request(s) asked again\n";
+        }
         for (int s = 0; s < kSlotsPerBank; ++s) {
             ASSERT_EQ(editor.data->programBanks[kBank][s].data, expected.program(kBank, s).data)
                 << slotLabel(kBank, s);

@@ -148,5 +148,20 @@ TEST_F(SimTransport, DumpsTravelBothWaysUnchanged) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(SimTransport, TheFirstMessageAfterOpeningThePortsArrives) {
+    // JACK puts a new connection in force some cycles after it is made; the editor talks at
+    // once (device inquiry at start-up, the first request of a job).
+    constexpr int kOpenings = 20;
+    for (int i = 0; i < kOpenings; ++i) {
+        SCOPED_TRACE(i);
+        ports->closePorts();
+        ports->openPorts();
+        ASSERT_TRUE(ports->outputOpen());
+        EXPECT_TRUE(ask(msg::deviceInquiry(), isDeviceInquiryReply))
+            << "the inquiry sent right after opening got no reply";
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 } // namespace
 } // namespace veltrix

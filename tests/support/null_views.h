@@ -38,6 +38,8 @@ struct NullProgramEditor : ProgramEditorView {
     }
     [[nodiscard]] std::string currentName() const override { return name; }
     void redrawEnvelopeThumbnail(int) override { count.hit(); }
+    void placeSongPointer(int) override { count.hit(); }
+    void setSongPointerVisible(bool) override { count.hit(); }
 };
 
 struct NullSequencer : SequencerView {
@@ -48,6 +50,8 @@ struct NullSequencer : SequencerView {
     void setStepSlider(int, int) override { count.hit(); }
     void showParameterText(int, const std::string& t) override { count.hit(t); }
     void setParameterSlider(int, int) override { count.hit(); }
+    void placeSongPointer(int) override { count.hit(); }
+    void setSongPointerVisible(bool) override { count.hit(); }
 };
 
 struct NullEnvelope : EnvelopeView {

@@ -8,6 +8,7 @@
 
 #include "app/app_info.h"
 #include "app/ui/message_dialogs.h"
+#include "app/ui/theme.h"
 
 namespace veltrix {
 
@@ -23,11 +24,12 @@ constexpr int kLineHeight = 22;
 QPixmap drawPicture() {
     QPixmap picture(kPictureWidth, kPictureHeight);
     QPainter p(&picture);
+    using theme::Colour;
     QLinearGradient sky(0, 0, 0, kPictureHeight);
-    sky.setColorAt(0.0, QColor(18, 24, 48));
-    sky.setColorAt(1.0, QColor(70, 20, 60));
+    sky.setColorAt(0.0, theme::colour(Colour::PictureBackgroundTop));
+    sky.setColorAt(1.0, theme::colour(Colour::PictureBackgroundBottom));
     p.fillRect(picture.rect(), sky);
-    p.setPen(QPen(QColor(240, 170, 60), 2));
+    p.setPen(QPen(theme::colour(Colour::PictureAccent), 2));
     const int mid = kPictureHeight / 2;
     for (int x = 0; x < kPictureWidth; x += 2) {
         // A stylised saw wave across the picture.
@@ -38,7 +40,7 @@ QPixmap drawPicture() {
     title.setPointSize(22);
     title.setBold(true);
     p.setFont(title);
-    p.setPen(Qt::white);
+    p.setPen(theme::colour(Colour::PictureText));
     p.drawText(QRect(0, kMargin, kPictureWidth, 60), Qt::AlignHCenter | Qt::AlignTop,
                QString::fromLatin1(appinfo::kProductName));
     return picture;
@@ -65,13 +67,13 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
 
     auto* version = new QLabel(versionLine(), this);
     version->setObjectName(QStringLiteral("lblVersion"));
-    version->setStyleSheet(QStringLiteral("color: white;"));
+    theme::setTextColour(version, theme::Colour::PictureText);
     version->setAlignment(Qt::AlignCenter);
     version->setGeometry(kMargin, buttonTop - 2 * kLineHeight - 8, lineWidth, kLineHeight);
 
     auto* stars = new QLabel(QStringLiteral("*  *  *  *  *  "), this);
     stars->setObjectName(QStringLiteral("lblStars"));
-    stars->setStyleSheet(QStringLiteral("color: white;"));
+    theme::setTextColour(stars, theme::Colour::PictureText);
     stars->setAlignment(Qt::AlignCenter);
     stars->setGeometry(kMargin, buttonTop - kLineHeight - 4, lineWidth, kLineHeight);
 

@@ -1,10 +1,12 @@
 #include "app/ui/app_harness.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
+#include <algorithm>
 
 #include "app/pick_menus.h"
 #include "app/ui/display_text.h"
@@ -15,8 +17,12 @@
 #include "app/ui/pick_menu.h"
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
+#include "app/ui/theme.h"
 #include "editors/ui/envelope_editor_window.h"
 #include "editors/ui/program_editor_window.h"
+#include "editors/ui/sequencer_functions_window.h"
+#include "editors/ui/sequencer_window.h"
+#include "editors/ui/wave_editor_window.h"
 #include "files/all_data_file.h"
 #include "files/bank_files.h"
 #include "files/file_io.h"
@@ -61,6 +67,9 @@ AppHarness::AppHarness(std::filesystem::path dataFolder, MidiBackend& backend, O
     m_keys.setShortcutHandler(WindowKind::Main, [this](int key, KeyModifiers mods) {
         return m_main != nullptr && m_main->handleShortcut(key, mods);
     });
+    m_keys.setShortcutHandler(WindowKind::WaveEditor, [this](int key, KeyModifiers mods) {
+        return m_waveEditor != nullptr && m_waveEditor->handleShortcut(key, mods);
+    });
     m_keyFilter = std::make_unique<KeyboardRoutingFilter>(m_keys);
     qApp->installEventFilter(m_keyFilter.get());
     if (m_options.catchTerminationSignals) {
@@ -74,8 +83,12 @@ AppHarness::AppHarness(std::filesystem::path dataFolder, MidiBackend& backend, O
 AppHarness::~AppHarness() {
     m_splash->stop();
     qApp->removeEventFilter(m_keyFilter.get());
+    // The functions work on the sequencer window's sliders: they go first.
+    delete m_sequencerFunctions.data();
     // The main window takes the windows shown inside it; the others were never parented.
     delete m_main.data();
+    delete m_sequencer.data();
+    delete m_waveEditor.data();
     delete m_programEditor.data();
     for (const auto& editor : m_envelopes) {
         delete editor.data();
@@ -107,6 +120,7 @@ void AppHarness::start() {
     m_dialogs->setLastFolder(pathFromQString(QDir::currentPath()));
     m_values.lineBreak = kLineBreak;
     loadSettings(m_folder / kSettingsFileName, m_settings);
+    theme::install(lookChoiceFromLine(m_settings.lines[kLookChoiceLine]));
     takePacingFromSettings();
     m_data.state.instrumentModel = InstrumentModel::PolyVeltrix;
     m_catalogue.rebuildModelEntries(InstrumentModel::PolyVeltrix);
@@ -158,12 +172,24 @@ void AppHarness::connectPorts() {
             m_views.status->setLevel(level);
         }
     };
+    // The markers follow the clock once the main window has loaded, as its windows exist then.
+    cb.stepPointerMoved = [this](int step) {
+        if (m_main != nullptr && m_main->isLoaded()) {
+            m_views.moveStepPointers(step);
+        }
+    };
+    cb.stepPointersShown = [this](bool shown) {
+        if (m_main != nullptr && m_main->isLoaded()) {
+            m_views.showStepPointers(shown);
+        }
+    };
     cb.resetButtonsReleased = [this] {
         if (m_main != nullptr) {
             m_main->releaseResetButtons();
         }
     };
     cb.showMessage = [this](const std::string& text) { message(text); };
+    cb.systemsUnusable = [this](const std::string&) { showUnusableSystems(); };
     m_ports.setCallbacks(std::move(cb));
     m_dispatcher.setDeviceInquiryHandler([this](const Bytes& reply) {
         if (m_midiSetup != nullptr) {
@@ -243,12 +269,15 @@ void AppHarness::connectBulkTransfers() {
     MainWindowHooks& hooks = m_main->hooks();
     hooks.bulkReceive = [this](int kind) {
         if (m_receiveWindow != nullptr) {
-            m_receiveWindow->runJob(kind);
+            // The window closes itself (accepted) only when the job has received everything.
+            const int result = m_receiveWindow->runJob(kind);
+            receiveFinished(kind, result == QDialog::Accepted);
         }
     };
     hooks.bulkTransmit = [this](int kind) {
         if (m_transmitWindow != nullptr) {
             m_transmitWindow->runJob(kind);
+            transmitFinished();
         }
     };
     hooks.osUpdate = [this] {
@@ -272,11 +301,69 @@ void AppHarness::connectBulkTransfers() {
     };
 }
 
+void AppHarness::receiveFinished(int kind, bool completed) {
+    if (m_main == nullptr || m_closed) {
+        return;
+    }
+    if (!completed) {
+        const std::string& status = m_bulkReceive.display().status;
+        if (!status.empty()) {
+            m_main->showFeedback(QStringLiteral("Receive stopped before the end. Last: ") +
+                                 displayText(status).trimmed());
+        }
+        return;
+    }
+    const bool poly = m_data.state.isPoly();
+    const QString programs = QStringLiteral("%1 Programs with their names");
+    const QString allCombos = QStringLiteral("%1 Combos").arg(kComboBankCount * kSlotsPerBank);
+    const int allPrograms = kProgramBankCount * kSlotsPerBank;
+    const int userWaves = kWaveCount - kFirstUserWave;
+    QString text;
+    if (kind >= bulkjob::kProgramBankA && kind < bulkjob::kProgramBankA + kProgramBankCount) {
+        text = QStringLiteral("Program Bank %1 received: ")
+                   .arg(QLatin1Char(static_cast<char>('A' + kind - bulkjob::kProgramBankA))) +
+               programs.arg(kSlotsPerBank);
+    } else if (kind >= bulkjob::kComboBankA && kind < bulkjob::kComboBankA + kComboBankCount) {
+        text = QStringLiteral("Combo Bank %1 received: %2 Combos")
+                   .arg(QLatin1Char(static_cast<char>('A' + kind - bulkjob::kComboBankA)))
+                   .arg(kSlotsPerBank);
+    } else if (kind == bulkjob::kAllPrograms) {
+        text = QStringLiteral("Program Banks A - D received: ") + programs.arg(allPrograms) +
+               (poly ? QStringLiteral(", and ") + allCombos : QString());
+    } else if (kind == bulkjob::kAllCombos) {
+        text = QStringLiteral("Combo Banks A - C received: ") + allCombos;
+    } else if (kind == bulkjob::kUserWaves) {
+        text = QStringLiteral("WaveShape Bank received: %1 user Wave Shapes").arg(userWaves);
+    } else if (kind == bulkjob::kEverything) {
+        text = QStringLiteral("All data received: %1 user Wave Shapes, ").arg(userWaves) +
+               programs.arg(allPrograms) + (poly ? QStringLiteral(", ") + allCombos : QString());
+    }
+    if (!text.isEmpty()) {
+        m_main->showFeedback(text);
+    }
+}
+
+void AppHarness::transmitFinished() {
+    if (m_main == nullptr || m_closed) {
+        return;
+    }
+    const BulkDisplay& d = m_bulkTransmit.display();
+    const QString status = displayText(d.status).trimmed();
+    if (status.endsWith(QStringLiteral("Sent!"))) {
+        m_main->showFeedback(QStringLiteral("Transmit finished: ") + status);
+    } else if (d.progress > 0) {
+        m_main->showFeedback(QStringLiteral("Transmit stopped after %1 of %2 items")
+                                 .arg(d.progress)
+                                 .arg(m_bulkTransmit.queue().size()));
+    }
+}
+
 void AppHarness::createEditors() {
     // Keys reach the player through the application's key routing, not the editors' own.
     m_programEditor = new ProgramEditorWindow(m_context, m_stores.program, {}, *m_pickMenus);
     ProgramEditorWindow::Openers openers;
     openers.envelopeEditor = [this](int number) { openEnvelopeEditor(number); };
+    openers.waveEditor = [this](int oscillator) { openWaveEditor(oscillator); };
     openers.sequencer = [this] {
         if (m_main != nullptr && m_main->hooks().showSequencer) {
             m_main->hooks().showSequencer();
@@ -284,19 +371,123 @@ void AppHarness::createEditors() {
     };
     m_programEditor->setOpeners(std::move(openers));
     m_pickMenus->setEnvelopeEditorOpener([this](int number) { openEnvelopeEditor(number); });
+    MainWindowHooks& hooks = m_main->hooks();
+    hooks.showSequencer = [this] { openSequencer(); };
+    hooks.showWaveEditor = [this] { openWaveEditor(3); };
+    hooks.showSequencerReset = [this] {
+        if (m_sequencer != nullptr) {
+            m_sequencer->showResetReleased();
+        }
+    };
     // Inside the main window the editors get no activation of their own: the area tells them.
     connect(m_main->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-        QWidget* current = sub != nullptr ? sub->widget() : nullptr;
-        for (const auto& editor : m_envelopes) {
-            if (editor != nullptr && editor != current && editor->isActive()) {
-                editor->deactivate();
-            }
-        }
-        if (auto* editor = qobject_cast<EnvelopeEditorWindow*>(current);
-            editor != nullptr && !editor->isActive()) {
-            editor->activate();
-        }
+        editorActivated(sub != nullptr ? sub->widget() : nullptr);
     });
+}
+
+void AppHarness::editorActivated(QWidget* current) {
+    for (const auto& editor : m_envelopes) {
+        if (editor != nullptr && editor != current && editor->isActive()) {
+            editor->deactivate();
+        }
+    }
+    if (auto* editor = qobject_cast<EnvelopeEditorWindow*>(current);
+        editor != nullptr && !editor->isActive()) {
+        editor->activate();
+    }
+    if (current != nullptr && current == m_sequencer) {
+        m_sequencer->activate();
+    }
+    if (current != nullptr && current == m_waveEditor) {
+        m_waveEditor->activate();
+    }
+}
+
+void AppHarness::openSequencer() {
+    if (m_main == nullptr || m_pickMenus == nullptr) {
+        return;
+    }
+    if (m_sequencer == nullptr) {
+        SequencerWindow::Hooks hooks;
+        hooks.start = [this] { m_ports.sequencerStart(); };
+        hooks.stop = [this] { m_ports.sequencerStop(); };
+        hooks.resume = [this] { m_ports.sequencerContinue(); };
+        hooks.reset = [this] { m_ports.sequencerReset(); };
+        hooks.openFunctions = [this](int row) { openSequencerFunctions(row); };
+        hooks.loadTemplates = [this](std::vector<SequenceTemplate>& list) {
+            return m_files->loadSequenceTemplates(list);
+        };
+        hooks.saveTemplates = [this](const std::vector<SequenceTemplate>& list) {
+            return m_files->saveSequenceTemplates(list);
+        };
+        hooks.showHelp = [this] { showHelp(kHelpSequencer); };
+        m_sequencer =
+            new SequencerWindow(m_context, m_stores.program, *m_pickMenus, std::move(hooks));
+    }
+    m_main->showChild(m_sequencer);
+    m_sequencer->Update_Form();
+    m_sequencer->activate();
+}
+
+void AppHarness::openSequencerFunctions(int row) {
+    if (m_main == nullptr || m_sequencer == nullptr) {
+        return;
+    }
+    if (m_sequencerFunctions == nullptr) {
+        m_sequencerFunctions = new SequencerFunctionsWindow(*m_sequencer, m_random);
+    }
+    m_main->showChild(m_sequencerFunctions);
+    m_sequencerFunctions->open(row);
+}
+
+void AppHarness::openWaveEditor(int oscillator) {
+    if (m_main == nullptr) {
+        return;
+    }
+    if (m_waveEditor == nullptr) {
+        WaveEditorWindow::Hooks hooks;
+        hooks.showMessage = [this](const std::string& text) { message(text); };
+        // After a whole bank the editor shows the Wave Shape it edits again.
+        auto thenShowEdited = [this] {
+            if (m_waveEditor != nullptr) {
+                m_waveEditor->activate();
+            }
+        };
+        hooks.loadBank = [this, thenShowEdited] {
+            m_files->loadWaveBank();
+            thenShowEdited();
+        };
+        hooks.saveBank = [this] { m_files->saveWaveBank(); };
+        hooks.receiveBank = [this, thenShowEdited] {
+            m_main->bulkReceive(bulkjob::kUserWaves);
+            thenShowEdited();
+        };
+        hooks.transmitBank = [this] { m_main->bulkTransmit(bulkjob::kUserWaves); };
+        hooks.loadTemplates = [this](std::vector<WaveTemplate>& list) {
+            return m_files->loadWaveTemplates(list);
+        };
+        hooks.saveTemplates = [this](const std::vector<WaveTemplate>& list) {
+            return m_files->saveWaveTemplates(list);
+        };
+        hooks.showHelp = [this] { showHelp(kHelpWaveEditor); };
+        m_waveEditor =
+            new WaveEditorWindow(m_context, m_stores.program, m_stores.wave, std::move(hooks));
+        KeyboardRoutingFilter::setWindowKind(m_waveEditor, WindowKind::WaveEditor);
+    }
+    m_main->showChild(m_waveEditor);
+    m_waveEditor->setOscillator(oscillator);
+}
+
+WaveEditorWindow* AppHarness::waveEditor() const {
+    return m_waveEditor.data();
+}
+
+SequencerWindow* AppHarness::sequencer() const {
+    return m_sequencer.data();
+}
+
+SequencerFunctionsWindow* AppHarness::sequencerFunctions() const {
+    return m_sequencerFunctions.data();
 }
 
 void AppHarness::openEnvelopeEditor(int number) {
@@ -319,9 +510,7 @@ void AppHarness::createMainWindow() {
     FileCommandHooks& hooks = m_files->hooks();
     hooks.showMessage = withParent.showMessage;
     hooks.showNotice = withParent.showNotice;
-    if (m_chooser) {
-        hooks.chooseFile = m_chooser;
-    }
+    hooks.chooseFile = rememberingChooser(m_chooser ? m_chooser : withParent.chooseFile);
     m_pickMenus = new PickMenuHolder(m_catalogue, m_main);
     m_pickMenus->hide();
     m_pickMenus->setApplyParameter([this](int parameter, int value) {
@@ -330,6 +519,21 @@ void AppHarness::createMainWindow() {
     connectBulkTransfers();
     createEditors();
     m_main->load();
+    showUnusableSystems();
+}
+
+void AppHarness::showUnusableSystems() {
+    // At start-up the lists are made before the main window exists; it shows them when made.
+    const std::string& text = m_ports.unusableSystems();
+    if (m_main != nullptr && !text.empty()) {
+        std::string line;
+        for (std::size_t from = 0; from <= text.size();) {
+            const std::size_t end = std::min(text.find("\r\n", from), text.size());
+            line += (line.empty() ? "" : "; ") + text.substr(from, end - from);
+            from = end + 2;
+        }
+        m_main->showFieldC("Not usable: " + line);
+    }
 }
 
 void AppHarness::showMainWindow() {
@@ -449,7 +653,14 @@ void AppHarness::message(const std::string& text) {
 
 void AppHarness::setFileChooser(FileChooser chooser) {
     m_chooser = std::move(chooser);
-    m_files->hooks().chooseFile = m_chooser;
+    m_files->hooks().chooseFile = rememberingChooser(m_chooser);
+}
+
+FileChooser AppHarness::rememberingChooser(FileChooser chooser) {
+    return [this, chooser = std::move(chooser)](const FileDialogRequest& request) {
+        m_lastChosen = chooser ? chooser(request) : std::nullopt;
+        return m_lastChosen;
+    };
 }
 
 FileCommandHooks AppHarness::fileHooks() {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/keyboard_routing.h"
@@ -20,6 +21,7 @@
 #include "app/settings_file.h"
 #include "app/startup.h"
 #include "app/ui/shared_pictures.h"
+#include "editors/random_source.h"
 #include "files/file_commands.h"
 #include "instrument/catalogue.h"
 #include "instrument/editor_context.h"
@@ -42,6 +44,9 @@ class QWidget;
 namespace veltrix {
 
 class BulkReceiveWindow;
+class SequencerFunctionsWindow;
+class SequencerWindow;
+class WaveEditorWindow;
 class EnvelopeEditorWindow;
 class ProgramEditorWindow;
 class BulkTransmitWindow;
@@ -92,6 +97,8 @@ public:
     bool writeSettings();
     // Draws the thumbnail of every Wave Shape from its data.
     void drawWaveThumbnails();
+    // Puts the MIDI systems that cannot be used into the main window's status line.
+    void showUnusableSystems();
     // The History item at a position of the main window's File menu.
     bool openRecentAllDataFile(int position);
     void showHelp(int topic);
@@ -104,6 +111,10 @@ public:
 
     // File dialogs; tests replace the toolkit's dialog with their own chooser.
     void setFileChooser(FileChooser chooser);
+    // The file the user chose in the last file dialog (nothing when it was cancelled).
+    [[nodiscard]] const std::optional<std::filesystem::path>& lastChosenFile() const {
+        return m_lastChosen;
+    }
 
     [[nodiscard]] const std::filesystem::path& dataFolder() const { return m_folder; }
     [[nodiscard]] InstrumentData& data() { return m_data; }
@@ -137,6 +148,17 @@ public:
     [[nodiscard]] ProgramEditorWindow* programEditor() const;
     // Envelope editor 1 (filter), 2 (VCA) or 3, created on first use and shown in front.
     void openEnvelopeEditor(int number);
+    // The sequencer window, created on first use, refilled from the store and shown in front.
+    void openSequencer();
+    // The sequencer functions for a row of the sequencer window.
+    void openSequencerFunctions(int row);
+    [[nodiscard]] SequencerWindow* sequencer() const;
+    [[nodiscard]] SequencerFunctionsWindow* sequencerFunctions() const;
+    // The Wave Shape editor for oscillator 3 or 4, created on first use and shown in front.
+    void openWaveEditor(int oscillator);
+    [[nodiscard]] WaveEditorWindow* waveEditor() const;
+    // Where the editing tools take their chance from; seeded from the clock.
+    [[nodiscard]] RandomSource& random() { return m_random; }
 
 signals:
     void mainWindowReady(); // shown, the splash window closed
@@ -150,6 +172,7 @@ private:
     void connectPorts();
     void connectBulkTransfers();
     void createEditors();
+    void editorActivated(QWidget* window);
     void takePacingFromSettings();
     void putPacingIntoSettings();
     FileCommandHooks fileHooks();
@@ -158,6 +181,10 @@ private:
     void closeAllWindows();
     void message(const std::string& text);
     QWidget* dialogParent() const;
+    // The chooser as the file commands see it: it remembers what was chosen.
+    FileChooser rememberingChooser(FileChooser chooser);
+    void receiveFinished(int kind, bool completed);
+    void transmitFinished();
 
     std::filesystem::path m_folder;
     Options m_options;
@@ -183,9 +210,11 @@ private:
     RecentFiles m_recent{m_settings};
     ShellValues m_values;
     SharedPictures m_pictures;
+    SeededRandomSource m_random = SeededRandomSource::fromClock();
     KeyRouter m_keys;
     std::unique_ptr<FileDialogFrame> m_dialogs;
     FileChooser m_chooser; // set by tests in place of the dialog
+    std::optional<std::filesystem::path> m_lastChosen;
     std::unique_ptr<FileCommands> m_files;
     std::unique_ptr<SplashSequence> m_splash;
     std::unique_ptr<KeyboardRoutingFilter> m_keyFilter;
@@ -201,6 +230,9 @@ private:
     QPointer<PickMenuHolder> m_pickMenus;
     QPointer<ProgramEditorWindow> m_programEditor;
     std::array<QPointer<EnvelopeEditorWindow>, kEnvelopeEditorCount> m_envelopes;
+    QPointer<SequencerWindow> m_sequencer;
+    QPointer<SequencerFunctionsWindow> m_sequencerFunctions;
+    QPointer<WaveEditorWindow> m_waveEditor;
     QPointer<BulkReceiveWindow> m_receiveWindow;   // shown modal over the main window
     QPointer<BulkTransmitWindow> m_transmitWindow; // also sends the OS update
 

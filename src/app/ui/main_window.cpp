@@ -10,12 +10,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPainterPath>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,13 +25,13 @@
 #include "app/ui/display_text.h"
 #include "app/ui/keyboard_routing_filter.h"
 #include "app/ui/message_dialogs.h"
+#include "app/ui/theme.h"
 #include "instrument/messages.h"
 
 namespace veltrix {
 
 namespace {
 
-constexpr int kIconSize = 24;
 constexpr int kMaxVelocity = 127;
 constexpr int kMaxChannel = 15;
 constexpr int kLevelMaximum = 127;
@@ -46,7 +45,7 @@ constexpr const char* kVeltrixPanelAfterSwitch = "VELTRIX  ";
 constexpr const char* kInitialProgramName = "Initial Program";
 constexpr const char* kInitialComboName = "Initial Combo  ";
 
-const QColor kOrange(255, 128, 0);
+constexpr int kFeedbackMs = 5000;
 
 // A Program or Combo name in a menu caption: "&" in a name is no access key.
 QString nameInCaption(const std::string& s) {
@@ -54,62 +53,13 @@ QString nameInCaption(const std::string& s) {
         .replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-// The editor ships no pictures of its own: toolbar and transport icons are drawn.
-enum class Glyph { Text, Play, Stop, Continue, Reset };
+// A Program or Combo name for a sentence, without its padding.
+QString latin1Name(const std::string& s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())).trimmed();
+}
 
-QIcon drawIcon(Glyph glyph, const QString& text = {}, const QColor& colour = kOrange) {
-    QPixmap pixmap(kIconSize, kIconSize);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(1.5, 1.5, kIconSize - 3.0, kIconSize - 3.0);
-    p.setPen(QPen(colour.darker(150), 1.0));
-    p.setBrush(QColor(40, 40, 48));
-    p.drawRoundedRect(box, 4, 4);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    const double c = kIconSize / 2.0;
-    switch (glyph) {
-    case Glyph::Text: {
-        QFont f = p.font();
-        f.setPixelSize(text.size() > 2 ? 7 : 10);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(colour);
-        p.drawText(box, Qt::AlignCenter, text);
-        break;
-    }
-    case Glyph::Play: {
-        QPainterPath tri;
-        tri.moveTo(c - 4, c - 6);
-        tri.lineTo(c + 6, c);
-        tri.lineTo(c - 4, c + 6);
-        tri.closeSubpath();
-        p.drawPath(tri);
-        break;
-    }
-    case Glyph::Stop:
-        p.drawRect(QRectF(c - 5, c - 5, 10, 10));
-        break;
-    case Glyph::Continue: {
-        p.drawRect(QRectF(c - 7, c - 6, 3, 12));
-        QPainterPath tri;
-        tri.moveTo(c - 2, c - 6);
-        tri.lineTo(c + 7, c);
-        tri.lineTo(c - 2, c + 6);
-        tri.closeSubpath();
-        p.drawPath(tri);
-        break;
-    }
-    case Glyph::Reset: {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(colour, 2.0));
-        p.drawArc(QRectF(c - 6, c - 6, 12, 12), 60 * 16, 300 * 16);
-        p.drawLine(QPointF(c + 3, c - 7), QPointF(c + 5, c - 3));
-        break;
-    }
-    }
-    return QIcon(pixmap);
+QString bankLetter(int bank) {
+    return QString(QLatin1Char(static_cast<char>('A' + bank)));
 }
 
 // "&" in a path must not become an access key.
@@ -135,7 +85,7 @@ MainWindow::MainWindow(AppHarness& app, QWidget* parent)
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
-    m_mdi->setBackground(QColor(52, 56, 64));
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { lowerFixedChildren(); });
 
     auto* centre = new QWidget(this);
     auto* column = new QVBoxLayout(centre);
@@ -150,6 +100,9 @@ MainWindow::MainWindow(AppHarness& app, QWidget* parent)
     column->addWidget(m_pianoPanel);
     buildStatusBar();
     arrangeForMode(m_data.state.comboMode);
+    watchHooks();
+    applyLook();
+    connect(theme::notifier(), &theme::Notifier::changed, this, [this] { applyLook(); });
 
     Views& views = m_app.views();
     views.status = this;
@@ -158,6 +111,9 @@ MainWindow::MainWindow(AppHarness& app, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    // The area outlives this window's members while it closes its frames.
+    m_mdi->disconnect(this);
+    m_fixed.clear();
     Views& views = m_app.views();
     if (views.status == this) {
         views.status = nullptr;
@@ -190,12 +146,6 @@ QMenu* MainWindow::addSubmenu(QMenu* menu, const QString& caption, const char* n
     return sub;
 }
 
-void MainWindow::run(const std::function<void()>& hook) {
-    if (hook) {
-        hook();
-    }
-}
-
 void MainWindow::buildMenus() {
     buildFileMenu();
     buildEditMenu();
@@ -205,6 +155,7 @@ void MainWindow::buildMenus() {
     buildWaveMenu();
     buildOptionsMenu();
     buildSnapshotMenu();
+    buildWindowMenu();
     buildHelpMenu();
     m_sysExMonitorMenu = menuBar()->addAction(QStringLiteral("          SYSEX COMMANDS"));
     m_sysExMonitorMenu->setObjectName(QStringLiteral("mnuSysexMonitor"));
@@ -218,7 +169,7 @@ void MainWindow::buildFileMenu() {
     addItem(m, QStringLiteral("&Load All Veltrix Data"), "mnuLoadAll", Qt::CTRL | Qt::Key_O,
             [this] { m_app.fileCommands().loadAllDataWithDialog(); });
     addItem(m, QStringLiteral("&Save All Veltrix Data As"), "mnuSaveAll", Qt::CTRL | Qt::Key_S,
-            [this] { m_app.fileCommands().saveAllData(); });
+            [this] { saveAllData(); });
     m->addSeparator();
     addItem(m, QStringLiteral("Program Librarian"), "mnuLibrarian", Qt::CTRL | Qt::Key_Y,
             [this] { run(m_hooks.showLibrarian); });
@@ -314,19 +265,23 @@ void MainWindow::buildComboMenu() {
         const QByteArray n = QByteArray::number(b);
         addItem(load, QString::fromLatin1(kComboBankCaptions[b]),
                 ("mnuComboLoadBank_" + n).constData(), {},
-                [this, b] { m_app.fileCommands().loadComboBank(b); });
+                [this, b] { bankFile(false, false, b); });
         addItem(save, QString::fromLatin1(kComboBankCaptions[b]),
-                ("mnuComboSaveBank_" + n).constData(), {},
-                [this, b] { m_app.fileCommands().saveComboBank(b); });
+                ("mnuComboSaveBank_" + n).constData(), {}, [this, b] { bankFile(false, true, b); });
     }
     m_comboMenu->addSeparator();
-    addItem(m_comboMenu, QStringLiteral("L&oad Single Combo"), "mnuLoadSingleCombo", {},
-            [this] { m_app.fileCommands().loadSingleCombo(); });
+    addItem(m_comboMenu, QStringLiteral("L&oad Single Combo"), "mnuLoadSingleCombo", {}, [this] {
+        fileCommand(
+            [this] { return m_app.fileCommands().loadSingleCombo(); },
+            [](const QString& file) { return QStringLiteral("Combo loaded from %1").arg(file); });
+    });
     addItem(m_comboMenu, QStringLiteral("Sa&ve Single  Combo"), "mnuSaveSingleCombo", {}, [this] {
         const EditorState& st = m_data.state;
         const ComboRecord& slot = m_data.comboBanks.at(static_cast<std::size_t>(
             st.currentComboBank))[static_cast<std::size_t>(st.currentComboSlot)];
-        m_app.fileCommands().saveSingleCombo(slot.data, slot.name);
+        fileCommand(
+            [this, &slot] { return m_app.fileCommands().saveSingleCombo(slot.data, slot.name); },
+            [](const QString& file) { return QStringLiteral("Combo saved to %1").arg(file); });
     });
     m_comboMenu->addSeparator();
     QMenu* init = addSubmenu(m_comboMenu, QStringLiteral("&Initialize"), "mnuComboInit");
@@ -367,17 +322,24 @@ void MainWindow::buildProgramMenu() {
         const QByteArray n = QByteArray::number(b);
         addItem(load, QString::fromLatin1(kProgramBankCaptions[b]),
                 ("mnuProgramLoadBank_" + n).constData(), {},
-                [this, b] { m_app.fileCommands().loadProgramBank(b); });
+                [this, b] { bankFile(true, false, b); });
         addItem(save, QString::fromLatin1(kProgramBankCaptions[b]),
                 ("mnuProgramSaveBank_" + n).constData(), {},
-                [this, b] { m_app.fileCommands().saveProgramBank(b); });
+                [this, b] { bankFile(true, true, b); });
     }
     m->addSeparator();
-    addItem(m, QStringLiteral("L&oad Single Program"), "mnuLoadSingleProgram", {},
-            [this] { m_app.fileCommands().loadSingleProgram(); });
+    addItem(m, QStringLiteral("L&oad Single Program"), "mnuLoadSingleProgram", {}, [this] {
+        fileCommand(
+            [this] { return m_app.fileCommands().loadSingleProgram(); },
+            [](const QString& file) { return QStringLiteral("Program loaded from %1").arg(file); });
+    });
     addItem(m, QStringLiteral("Sa&ve Single Program"), "mnuSaveSingleProgram", {}, [this] {
         ProgramStore& store = m_app.stores().program;
-        m_app.fileCommands().saveSingleProgram(store.editBufferData(), store.currentName());
+        const std::string data = store.editBufferData();
+        const std::string name = store.currentName();
+        fileCommand(
+            [this, &data, &name] { return m_app.fileCommands().saveSingleProgram(data, name); },
+            [](const QString& file) { return QStringLiteral("Program saved to %1").arg(file); });
     });
     m->addSeparator();
     QMenu* init = addSubmenu(m, QStringLiteral("&Initialize"), "mnuProgramInit");
@@ -444,6 +406,8 @@ void MainWindow::buildOptionsMenu() {
     m_sysExCommands = addItem(m, QStringLiteral("Sysex Commands"), "mnuSysexCommands", {},
                               [this] { toggleSysExLogging(); });
     m_sysExCommands->setCheckable(true);
+    m->addSeparator();
+    buildLookMenu(m);
 }
 
 void MainWindow::buildSnapshotMenu() {
@@ -467,10 +431,11 @@ void MainWindow::buildHelpMenu() {
 }
 
 QAction* MainWindow::addTool(QToolBar* bar, const char* key, const QString& tooltip,
-                             std::function<void()> action) {
+                             const QString& icon, std::function<void()> action) {
     QAction* a = bar->addAction(QString::fromLatin1(key));
     a->setObjectName(QString::fromLatin1(key));
     a->setToolTip(tooltip);
+    a->setIcon(theme::icon(icon));
     connect(a, &QAction::triggered, this, [action = std::move(action)] { action(); });
     return a;
 }
@@ -480,45 +445,38 @@ void MainWindow::buildToolbar() {
     bar->setObjectName(QStringLiteral("Toolbar1"));
     bar->setMovable(false);
     bar->setFloatable(false);
-    bar->setIconSize(QSize(kIconSize, kIconSize));
+    const int icon = theme::metrics().toolbarIcon;
+    bar->setIconSize(QSize(icon, icon));
 
-    m_toComboMode =
-        addTool(bar, "modeML", QStringLiteral("Change to Combo Mode"), [this] { switchMode(1); });
-    m_toProgramMode =
-        addTool(bar, "modePR", QStringLiteral("Change to Program Mode"), [this] { switchMode(0); });
+    m_toComboMode = addTool(bar, "modeML", QStringLiteral("Change to Combo Mode"),
+                            QStringLiteral("combo-mode"), [this] { switchMode(1); });
+    m_toProgramMode = addTool(bar, "modePR", QStringLiteral("Change to Program Mode"),
+                              QStringLiteral("program-mode"), [this] { switchMode(0); });
     bar->addSeparator();
-    QAction* open = addTool(bar, "openPL", QStringLiteral("Load All Veltrix Data"),
-                            [this] { m_app.fileCommands().loadAllDataWithDialog(); });
-    QAction* save = addTool(bar, "savePL", QStringLiteral("Save All Veltrix Data"),
-                            [this] { m_app.fileCommands().saveAllData(); });
+    addTool(bar, "openPL", QStringLiteral("Load All Veltrix Data"), QStringLiteral("load-all"),
+            [this] { m_app.fileCommands().loadAllDataWithDialog(); });
+    addTool(bar, "savePL", QStringLiteral("Save All Veltrix Data"), QStringLiteral("save-all"),
+            [this] { saveAllData(); });
     bar->addSeparator();
-    m_receiveProgram = addTool(bar, "getprgPL", QStringLiteral("Receive Current Program"),
-                               [this] { receiveCurrentProgram(); });
+    m_receiveProgram =
+        addTool(bar, "getprgPL", QStringLiteral("Receive Current Program"),
+                QStringLiteral("receive-program"), [this] { receiveCurrentProgram(); });
     m_sendProgram = addTool(bar, "dumpprgPL", QStringLiteral("Send Current Program"),
-                            [this] { sendCurrentProgram(); });
+                            QStringLiteral("send-program"), [this] { sendCurrentProgram(); });
     m_writeCombo = addTool(bar, "writeM", QStringLiteral("Write Combo to Veltrix"),
-                           [this] { run(m_hooks.writeCombo); });
-    m_writeProgram = addTool(bar, "writeS", QStringLiteral("Write Program To Veltrix"),
-                             [this] { run(m_hooks.writeProgram); });
+                           QStringLiteral("write-combo"), [this] { run(m_hooks.writeCombo); });
+    m_writeProgram =
+        addTool(bar, "writeS", QStringLiteral("Write Program To Veltrix"),
+                QStringLiteral("write-program"), [this] { run(m_hooks.writeProgram); });
     bar->addSeparator();
-    QAction* global = addTool(bar, "globalPL", QStringLiteral("Veltrix Main Settings"),
-                              [this] { run(m_hooks.showMainSettings); });
-    QAction* midi = addTool(bar, "midisetPL", QStringLiteral("Editor's Midi Setup and Test"),
-                            [this] { showMidiSetup(); });
-    QAction* joystick =
-        addTool(bar, "joystick", QStringLiteral("Continuous Controllers  & PC Joystick"),
-                [this] { run(m_hooks.showJoystick); });
-    QAction* piano = addTool(bar, "piano", QStringLiteral("Virtual Mouse Piano"),
-                             [this] { toggleVirtualPiano(); });
-
-    const std::pair<QAction*, const char*> icons[] = {
-        {m_toComboMode, "CMB"}, {m_toProgramMode, "PRG"}, {open, "LD"},
-        {save, "SV"},           {m_receiveProgram, "<-"}, {m_sendProgram, "->"},
-        {m_writeCombo, "WC"},   {m_writeProgram, "WP"},   {global, "GLB"},
-        {midi, "MIDI"},         {joystick, "JOY"},        {piano, "KEY"}};
-    for (const auto& [action, text] : icons) {
-        action->setIcon(drawIcon(Glyph::Text, QString::fromLatin1(text)));
-    }
+    addTool(bar, "globalPL", QStringLiteral("Veltrix Main Settings"),
+            QStringLiteral("main-settings"), [this] { run(m_hooks.showMainSettings); });
+    addTool(bar, "midisetPL", QStringLiteral("Editor's Midi Setup and Test"),
+            QStringLiteral("midi-setup"), [this] { showMidiSetup(); });
+    addTool(bar, "joystick", QStringLiteral("Continuous Controllers  & PC Joystick"),
+            QStringLiteral("joystick"), [this] { run(m_hooks.showJoystick); });
+    addTool(bar, "piano", QStringLiteral("Virtual Mouse Piano"), QStringLiteral("piano"),
+            [this] { toggleVirtualPiano(); });
     m_toComboMode->setCheckable(true);
     m_toProgramMode->setCheckable(true);
     auto* modes = new QActionGroup(this);
@@ -530,42 +488,40 @@ void MainWindow::buildToolbar() {
 }
 
 void MainWindow::buildTransport(QToolBar* bar) {
-    auto button = [this, bar](const char* name, const QString& tooltip, const QIcon& icon,
-                              std::function<void()> action) {
+    const int iconSize = theme::metrics().toolbarIcon;
+    auto button = [this, bar, iconSize](const char* name, const QString& tooltip,
+                                        const QString& icon, std::function<void()> action) {
         auto* b = new QToolButton(bar);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tooltip);
-        b->setIcon(icon);
+        b->setIcon(theme::icon(icon));
         b->setAutoRaise(true);
-        b->setIconSize(QSize(kIconSize, kIconSize));
+        b->setIconSize(QSize(iconSize, iconSize));
         connect(b, &QToolButton::clicked, this, [action = std::move(action)] { action(); });
         bar->addWidget(b);
         return b;
     };
-    button("libraryButton_0", QStringLiteral("Sound Banks Library"),
-           drawIcon(Glyph::Text, QStringLiteral("LIB")), [this] { run(m_hooks.showLibrarian); });
+    button("libraryButton_0", QStringLiteral("Sound Banks Library"), QStringLiteral("library"),
+           [this] { run(m_hooks.showLibrarian); });
     button("libraryButton_1", QStringLiteral("Sound Banks Library"),
-           drawIcon(Glyph::Text, QStringLiteral("PH")), [this] { run(m_hooks.showPhantomBanks); });
+           QStringLiteral("phantom-banks"), [this] { run(m_hooks.showPhantomBanks); });
     button("snapshotButton", QStringLiteral("Add current program to snap shots"),
-           drawIcon(Glyph::Text, QStringLiteral("SN")), [this] { run(m_hooks.addSnapshot); });
+           QStringLiteral("snapshot"), [this] { run(m_hooks.addSnapshot); });
     bar->addSeparator();
 
-    auto* label = new QToolButton(bar);
-    label->setObjectName(QStringLiteral("lblSequencer"));
+    auto* label = button("lblSequencer", QString(), QStringLiteral("sequencer"),
+                         [this] { run(m_hooks.showSequencer); });
     label->setText(QStringLiteral("Sequencer"));
-    label->setAutoRaise(true);
-    label->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    connect(label, &QToolButton::clicked, this, [this] { run(m_hooks.showSequencer); });
-    bar->addWidget(label);
+    label->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    button("seqStart", QStringLiteral("Seqencer Start (F9)"), drawIcon(Glyph::Play),
+    button("seqStart", QStringLiteral("Seqencer Start (F9)"), QStringLiteral("seq-start"),
            [this] { sequencerStart(); });
-    button("seqStop", QStringLiteral("Seqencer Stop (F11)"), drawIcon(Glyph::Stop),
+    button("seqStop", QStringLiteral("Seqencer Stop (F11)"), QStringLiteral("seq-stop"),
            [this] { sequencerStop(); });
-    button("seqContinue", QStringLiteral("Seqencer Continue (F12)"), drawIcon(Glyph::Continue),
+    button("seqContinue", QStringLiteral("Seqencer Continue (F12)"), QStringLiteral("seq-continue"),
            [this] { sequencerContinue(); });
     m_resetButton = button("seqReset", QStringLiteral("Seqencer Reset (F10)"),
-                           drawIcon(Glyph::Reset), [this] { sequencerReset(); });
+                           QStringLiteral("seq-reset"), [this] { sequencerReset(); });
 }
 
 void MainWindow::buildPianoPanel() {
@@ -580,6 +536,7 @@ void MainWindow::buildPianoPanel() {
         label = new QLabel(m_pianoPanel);
         label->setAlignment(Qt::AlignCenter);
         slider = new QSlider(Qt::Vertical, m_pianoPanel);
+        theme::makePlayable(slider);
         slider->setObjectName(QString::fromLatin1(name));
         slider->setToolTip(tooltip);
         slider->setRange(0, maximum);
@@ -627,6 +584,7 @@ void MainWindow::buildStatusBar() {
         return label;
     };
     m_statA = field("StatA", 3, 200);
+    theme::setFontRole(m_statA, theme::Font::Monospace); // message bytes read as columns
     m_statB = field("StatB", 2, 160);
     m_statC = field("StatC", 1, 100);
     m_level = new QProgressBar(this);
@@ -637,6 +595,21 @@ void MainWindow::buildStatusBar() {
     m_level->setMaximumWidth(80);
     m_level->setMaximumHeight(12);
     bar->addWidget(m_level);
+    m_feedback = new QLabel(this);
+    m_feedback->setObjectName(QStringLiteral("lblFeedback"));
+    m_feedback->setAutoFillBackground(true);
+    m_feedback->setMargin(2);
+    m_feedback->setIndent(6);
+    m_feedback->hide();
+    bar->addPermanentWidget(m_feedback);
+    m_feedbackTimer = new QTimer(this);
+    m_feedbackTimer->setObjectName(QStringLiteral("feedbackTimer"));
+    m_feedbackTimer->setSingleShot(true);
+    m_feedbackTimer->setInterval(kFeedbackMs);
+    connect(m_feedbackTimer, &QTimer::timeout, this, [this] {
+        m_feedback->clear();
+        m_feedback->hide();
+    });
     m_modelPanel = new QLabel(this);
     m_modelPanel->setObjectName(QStringLiteral("modelPanel"));
     m_modelPanel->setFrameShape(QFrame::Panel);
@@ -698,52 +671,145 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // --- Windows ---------------------------------------------------------------------------------
 
+QMdiSubWindow* MainWindow::frameOf(const QWidget* window) const {
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        if (sub->widget() == window) {
+            return sub;
+        }
+    }
+    return nullptr;
+}
+
+QMdiSubWindow* MainWindow::addFrame(QWidget* window) {
+    QMdiSubWindow* frame = frameOf(window);
+    if (frame != nullptr) {
+        return frame;
+    }
+    frame = m_mdi->addSubWindow(window);
+    frame->setObjectName(window->objectName() + QStringLiteral("Frame"));
+    // Windows live as long as the program: closing one only hides it.
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!window->testAttribute(Qt::WA_SetWindowIcon)) {
+        frame->setWindowIcon(theme::applicationIcon());
+    }
+    window->installEventFilter(this);
+    frame->installEventFilter(this);
+    return frame;
+}
+
 void MainWindow::showChild(QWidget* window) {
     if (window == nullptr) {
         return;
     }
-    QMdiSubWindow* frame = nullptr;
-    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
-        if (sub->widget() == window) {
-            frame = sub;
-        }
-    }
-    if (frame == nullptr) {
-        frame = m_mdi->addSubWindow(window);
-        frame->setObjectName(window->objectName() + QStringLiteral("Frame"));
-        // Windows live as long as the program: closing one only hides it.
-        frame->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->installEventFilter(this);
-    }
+    const bool first = frameOf(window) == nullptr;
+    QMdiSubWindow* frame = addFrame(window);
     window->show();
     frame->showNormal();
+    if (first) {
+        // New tool windows stand at the top right of the work area, one below the other,
+        // where they cover the least of the Program editor's start.
+        constexpr int kCascade = 24;
+        const int open = static_cast<int>(openToolWindows().size()) - 1;
+        frame->adjustSize();
+        const QRect area = m_mdi->viewport()->rect();
+        const int x = std::max(0, area.right() - frame->width() - kCascade * (open + 1));
+        const int y =
+            std::min(kCascade * open + kCascade / 3, std::max(0, area.bottom() - frame->height()));
+        frame->move(x, y);
+    }
     m_mdi->setActiveSubWindow(frame);
+    lowerFixedChildren();
 }
 
-void MainWindow::showFixedChild(QWidget* window) {
-    showChild(window);
-    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
-        if (sub->widget() == window) {
-            m_fixedFrame = sub;
-        }
-    }
-    if (m_fixedFrame == nullptr) {
+void MainWindow::showFixedChild(QWidget* window, FixedPlace place) {
+    if (window == nullptr) {
         return;
     }
-    m_fixedFrame->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
-    m_fixedFrame->setGeometry(m_mdi->viewport()->rect());
-    m_fixedFrame->show();
+    QMdiSubWindow* frame = addFrame(window);
+    const bool known = std::any_of(m_fixed.begin(), m_fixed.end(),
+                                   [frame](const FixedChild& f) { return f.frame == frame; });
+    if (!known) {
+        m_fixed.push_back({frame, place});
+    }
+    frame->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+    window->show();
+    frame->show();
     m_mdi->viewport()->installEventFilter(this);
+    placeFixedChildren();
+    m_mdi->setActiveSubWindow(frame);
+    lowerFixedChildren();
+}
+
+void MainWindow::placeFixedChildren() {
+    const QRect area = m_mdi->viewport()->rect();
+    int left = area.left();
+    for (const FixedChild& f : m_fixed) {
+        if (f.frame != nullptr && f.frame->isVisible() && f.place == FixedPlace::Left) {
+            const QWidget* w = f.frame->widget();
+            const int width = std::max(w->minimumWidth(), w->sizeHint().width());
+            f.frame->setGeometry(left, area.top(), width, area.height());
+            left += width;
+        }
+    }
+    for (const FixedChild& f : m_fixed) {
+        if (f.frame != nullptr && f.frame->isVisible() && f.place == FixedPlace::Rest) {
+            f.frame->setGeometry(left, area.top(), std::max(0, area.right() + 1 - left),
+                                 area.height());
+        }
+    }
+}
+
+bool MainWindow::isFixedFrame(const QObject* object) const {
+    return std::any_of(m_fixed.begin(), m_fixed.end(),
+                       [object](const FixedChild& f) { return f.frame == object; });
+}
+
+void MainWindow::lowerFixedChildren() {
+    // Clicking a fixed child activates it, and activation raises; the tool windows must stay
+    // in front of it all the same.
+    if (m_lowering) {
+        return;
+    }
+    m_lowering = true;
+    for (const FixedChild& f : m_fixed) {
+        if (f.frame != nullptr) {
+            f.frame->lower();
+        }
+    }
+    m_lowering = false;
+}
+
+QList<QWidget*> MainWindow::openToolWindows() const {
+    QList<QWidget*> open;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::StackingOrder)) {
+        if (!isFixedFrame(sub) && sub->isVisible() && sub->widget() != nullptr) {
+            open.prepend(sub->widget());
+        }
+    }
+    return open;
+}
+
+void MainWindow::bringToFront(QWidget* window) {
+    if (QMdiSubWindow* frame = frameOf(window); frame != nullptr && !isFixedFrame(frame)) {
+        window->show();
+        frame->showNormal();
+        frame->raise();
+        m_mdi->setActiveSubWindow(frame);
+        lowerFixedChildren();
+    }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == m_mdi->viewport() &&
-        m_fixedFrame != nullptr) {
-        m_fixedFrame->setGeometry(m_mdi->viewport()->rect());
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Resize && watched == m_mdi->viewport()) {
+        placeFixedChildren();
+    }
+    if (type == QEvent::ZOrderChange && isFixedFrame(watched)) {
+        lowerFixedChildren();
     }
     // A window that hides itself instead of closing takes its frame along, so no empty frame
     // is left in the area.
-    if (event->type() == QEvent::Hide && !event->spontaneous()) {
+    if (type == QEvent::Hide && !event->spontaneous()) {
         for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
             if (sub->widget() == watched && sub->isVisible()) {
                 sub->hide();
@@ -771,11 +837,8 @@ void MainWindow::closeWindowNamed(const QString& objectName) {
 }
 
 void MainWindow::showMidiSetup() {
-    if (QWidget* setup = m_app.midiSetupWindow(); setup != nullptr) {
-        setup->show();
-        setup->raise();
-        setup->activateWindow();
-    }
+    // A child of the main window, like every other tool window.
+    showChild(m_app.midiSetupWindow());
 }
 
 void MainWindow::showSysExMonitor() {
@@ -852,6 +915,9 @@ void MainWindow::showModelPanel(bool afterSwitch) {
 void MainWindow::toggleOfflineEditing() {
     m_data.state.offlineEditing = !m_data.state.offlineEditing;
     m_offline->setChecked(m_data.state.offlineEditing);
+    showFeedback(m_data.state.offlineEditing
+                     ? QStringLiteral("OFF-LINE editing on: nothing is sent to the instrument")
+                     : QStringLiteral("OFF-LINE editing off: edits reach the instrument again"));
 }
 
 void MainWindow::toggleSysExLogging() {
@@ -871,7 +937,12 @@ void MainWindow::receiveCurrentProgram() {
 }
 
 void MainWindow::sendCurrentProgram() {
-    m_app.stores().program.sendEditBuffer();
+    ProgramStore& store = m_app.stores().program;
+    store.sendEditBuffer();
+    showFeedback(m_data.state.offlineEditing
+                     ? QStringLiteral("OFF-LINE editing is on: the Program was not sent")
+                     : QStringLiteral("Program \"%1\" sent to the instrument")
+                           .arg(latin1Name(store.currentName())));
 }
 
 void MainWindow::updateEditMenu() {
@@ -906,6 +977,7 @@ void MainWindow::copyProgram() {
     clip.count = std::max(clip.count, 1);
     clip.hasContent = true;
     updateEditMenu();
+    showFeedback(QStringLiteral("Program \"%1\" copied").arg(latin1Name(record.name)));
 }
 
 void MainWindow::pasteProgram() {
@@ -943,6 +1015,7 @@ void MainWindow::copyCombo() {
     m_data.comboClipboard.name = padName(data.substr(kComboNameOffset));
     m_data.comboClipboardFull = true;
     updateEditMenu();
+    showFeedback(QStringLiteral("Combo \"%1\" copied").arg(latin1Name(m_data.comboClipboard.name)));
 }
 
 void MainWindow::pasteCombo() {
@@ -978,6 +1051,7 @@ void MainWindow::copyPart() {
         m_partClipboard.push_back(static_cast<char>(v));
     }
     updateEditMenu();
+    showFeedback(QStringLiteral("Part %1 copied").arg(m_data.state.currentPart + 1));
 }
 
 void MainWindow::pastePart() {
@@ -1012,6 +1086,7 @@ void MainWindow::initializeProgramBank(int bank) {
             view->setRowName(bank, i, records[static_cast<std::size_t>(i)].name);
         }
     }
+    showFeedback(QStringLiteral("Program Bank %1 initialized").arg(bankLetter(bank)));
 }
 
 void MainWindow::initializeComboBank(int bank) {
@@ -1026,6 +1101,7 @@ void MainWindow::initializeComboBank(int bank) {
             view->setRowName(bank, i, records[static_cast<std::size_t>(i)].name);
         }
     }
+    showFeedback(QStringLiteral("Combo Bank %1 initialized").arg(bankLetter(bank)));
 }
 
 void MainWindow::bulkReceive(int kind) {
@@ -1062,7 +1138,7 @@ void MainWindow::sequencerReset() {
 }
 
 void MainWindow::releaseResetButtons() {
-    m_resetButton->setIcon(drawIcon(Glyph::Reset));
+    m_resetButton->setDown(false);
     run(m_hooks.showSequencerReset);
 }
 
@@ -1138,6 +1214,7 @@ void MainWindow::showFieldB(const std::string& text) {
 
 void MainWindow::showFieldC(const std::string& text) {
     m_statC->setText(displayText(text));
+    m_statC->setToolTip(displayText(text)); // the field is narrow; the whole text on hover
 }
 
 void MainWindow::setLevel(int value) {
@@ -1150,6 +1227,190 @@ void MainWindow::setBusy(bool busy) {
     } else if (QApplication::overrideCursor() != nullptr) {
         QApplication::restoreOverrideCursor();
     }
+}
+
+// --- Hooks, windows menu, look, feedback -------------------------------------------------------
+
+void MainWindow::dependsOn(QObject* itemOrButton, std::function<bool()> hookSet) {
+    if (itemOrButton != nullptr) {
+        m_hooked.push_back({itemOrButton, std::move(hookSet)});
+    }
+}
+
+void MainWindow::updateHookedItems() {
+    for (const HookedItem& h : m_hooked) {
+        const bool set = h.hookSet();
+        if (auto* action = qobject_cast<QAction*>(h.item.data())) {
+            action->setEnabled(set);
+        } else if (auto* widget = qobject_cast<QWidget*>(h.item.data())) {
+            widget->setEnabled(set);
+        }
+    }
+}
+
+void MainWindow::watchHooks() {
+    const auto item = [this](const char* name) -> QObject* {
+        const QString n = QString::fromLatin1(name);
+        if (auto* action = findChild<QAction*>(n)) {
+            return action;
+        }
+        return findChild<QWidget*>(n);
+    };
+    const auto link = [this, &item](auto& hook, std::initializer_list<const char*> names) {
+        hook.onChange([this] { updateHookedItems(); });
+        for (const char* name : names) {
+            dependsOn(item(name), [&hook] { return static_cast<bool>(hook); });
+        }
+    };
+    MainWindowHooks& h = m_hooks;
+    link(h.showLibrarian, {"mnuLibrarian", "libraryButton_0"});
+    link(h.showPhantomBanks, {"mnuPhantomBanks", "libraryButton_1"});
+    link(h.showPatchView, {"mnuPatchView"});
+    link(h.osUpdate, {"mnuOsUpdate"});
+    link(h.showMainSettings, {"mnuMainSettings", "globalPL"});
+    link(h.showSequencer, {"mnuSequencer", "lblSequencer"});
+    link(h.showWaveEditor, {"mnuWaveEditor"});
+    link(h.showGenetics, {"mnuGenetics"});
+    link(h.showMorpher, {"mnuMorpher"});
+    link(h.showJoystick, {"mnuJoystick", "joystick"});
+    link(h.showCcSliders, {"mnuCcSliders"});
+    link(h.showControllerMap, {"mnuControllerMap"});
+    link(h.addSnapshot, {"mnuAddSnapshot", "snapshotButton"});
+    link(h.viewSnapshots, {"mnuViewSnapshots"});
+    link(h.writeCombo, {"writeM"});
+    link(h.writeProgram, {"writeS"});
+    link(h.bulkReceive,
+         {"mnuReceiveAll", "mnuComboReceive_0", "mnuComboReceive_1", "mnuComboReceive_2",
+          "mnuComboReceive_3", "mnuProgramReceive_0", "mnuProgramReceive_1", "mnuProgramReceive_2",
+          "mnuProgramReceive_3", "mnuProgramReceive_4", "mnuReceiveWaves"});
+    link(h.bulkTransmit, {"mnuTransmitAll", "mnuComboTransmit_0", "mnuComboTransmit_1",
+                          "mnuComboTransmit_2", "mnuComboTransmit_3", "mnuProgramTransmit_0",
+                          "mnuProgramTransmit_1", "mnuProgramTransmit_2", "mnuProgramTransmit_3",
+                          "mnuProgramTransmit_4", "mnuTransmitWaves"});
+    h.showSequencerReset.onChange({});
+    updateHookedItems();
+}
+
+void MainWindow::buildWindowMenu() {
+    m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
+    m_windowMenu->setObjectName(QStringLiteral("mnuWindow"));
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { updateWindowMenu(); });
+    updateWindowMenu();
+}
+
+void MainWindow::updateWindowMenu() {
+    m_windowMenu->clear();
+    const QList<QWidget*> open = openToolWindows();
+    if (open.isEmpty()) {
+        QAction* none = m_windowMenu->addAction(QStringLiteral("No tool windows open"));
+        none->setObjectName(QStringLiteral("mnuWindowNone"));
+        none->setEnabled(false);
+        return;
+    }
+    const QWidget* active =
+        m_mdi->activeSubWindow() != nullptr ? m_mdi->activeSubWindow()->widget() : nullptr;
+    for (QWidget* w : open) {
+        const QString title = w->windowTitle().trimmed();
+        QAction* a = m_windowMenu->addAction(
+            menuText((title.isEmpty() ? w->objectName() : title).toStdString()));
+        a->setObjectName(QStringLiteral("mnuWindow_") + w->objectName());
+        a->setCheckable(true);
+        a->setChecked(w == active);
+        a->setIcon(theme::applicationIcon());
+        connect(a, &QAction::triggered, this, [this, window = QPointer<QWidget>(w)] {
+            if (window != nullptr) {
+                bringToFront(window);
+            }
+        });
+    }
+}
+
+void MainWindow::buildLookMenu(QMenu* options) {
+    QMenu* look = addSubmenu(options, QStringLiteral("&Look"), "mnuLook");
+    auto* group = new QActionGroup(this);
+    const std::pair<const char*, const char*> items[] = {{"&Follow the Desktop", "mnuLookDesktop"},
+                                                         {"L&ight", "mnuLookLight"},
+                                                         {"&Dark", "mnuLookDark"}};
+    const LookChoice choices[] = {LookChoice::FollowDesktop, LookChoice::Light, LookChoice::Dark};
+    for (std::size_t i = 0; i < m_lookActions.size(); ++i) {
+        const LookChoice c = choices[i];
+        QAction* a = addItem(look, QString::fromLatin1(items[i].first), items[i].second, {},
+                             [this, c] { chooseLook(c); });
+        a->setCheckable(true);
+        group->addAction(a);
+        m_lookActions[i] = a;
+    }
+    connect(look, &QMenu::aboutToShow, this,
+            [this] { m_lookActions[static_cast<std::size_t>(theme::choice())]->setChecked(true); });
+}
+
+void MainWindow::chooseLook(LookChoice choice) {
+    m_app.settings().lines[kLookChoiceLine] = lookChoiceLine(choice);
+    theme::install(choice);
+    m_lookActions[static_cast<std::size_t>(choice)]->setChecked(true);
+}
+
+void MainWindow::applyLook() {
+    m_mdi->setBackground(theme::colour(theme::Colour::WorkArea));
+    QPalette notice = m_feedback->palette();
+    notice.setColor(QPalette::Window, theme::colour(theme::Colour::NoticeBackground));
+    notice.setColor(QPalette::WindowText, theme::colour(theme::Colour::NoticeText));
+    m_feedback->setPalette(notice);
+}
+
+void MainWindow::showFeedback(const QString& text) {
+    m_feedback->setText(text);
+    m_feedback->setVisible(!text.isEmpty());
+    m_feedbackTimer->start();
+}
+
+void MainWindow::fileCommand(const std::function<bool()>& command,
+                             const std::function<QString(const QString& fileName)>& feedback) {
+    if (!command()) {
+        return;
+    }
+    const auto& chosen = m_app.lastChosenFile();
+    const QString name =
+        chosen ? QString::fromStdU16String(chosen->filename().u16string()) : QString();
+    showFeedback(feedback(name));
+}
+
+void MainWindow::saveAllData() {
+    fileCommand(
+        [this] { return m_app.fileCommands().saveAllData(); },
+        [](const QString& file) { return QStringLiteral("All data saved to %1").arg(file); });
+}
+
+void MainWindow::bankFile(bool program, bool save, int bank) {
+    FileCommands& files = m_app.fileCommands();
+    fileCommand(
+        [&] {
+            if (program) {
+                return save ? files.saveProgramBank(bank) : files.loadProgramBank(bank);
+            }
+            return save ? files.saveComboBank(bank) : files.loadComboBank(bank);
+        },
+        [&](const QString& file) {
+            const QString kind = program ? QStringLiteral("Program") : QStringLiteral("Combo");
+            return QStringLiteral("%1 Bank %2 %3 %4: %5 %1s")
+                .arg(kind, bankLetter(bank),
+                     save ? QStringLiteral("saved to") : QStringLiteral("loaded from"), file)
+                .arg(program ? filledPrograms(bank) : filledCombos(bank));
+        });
+}
+
+int MainWindow::filledPrograms(int bank) const {
+    const ProgramBank& records = m_data.programBanks.at(static_cast<std::size_t>(bank));
+    return static_cast<int>(std::count_if(records.begin(), records.end(), [](const auto& r) {
+        return r.data.size() == kProgramDataSize;
+    }));
+}
+
+int MainWindow::filledCombos(int bank) const {
+    const ComboBank& records = m_data.comboBanks.at(static_cast<std::size_t>(bank));
+    return static_cast<int>(std::count_if(records.begin(), records.end(), [](const auto& r) {
+        return r.data.size() == kComboDataSize;
+    }));
 }
 
 } // namespace veltrix

@@ -12,8 +12,10 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/keyboard_routing.h"
+#include "app/look_choice.h"
 #include "app/recent_files.h"
 #include "instrument/instrument_data.h"
 #include "instrument/views.h"
@@ -26,37 +28,68 @@ class QMenu;
 class QProgressBar;
 class QSlider;
 class QToolBar;
+class QTimer;
 class QToolButton;
 
 namespace veltrix {
 
 class AppHarness;
 
+// A window or job that another part of the editor provides. Setting it is all a new window
+// does to its menu items and buttons: the main window hears of it and enables them.
+template <typename Signature> class MainWindowHook;
+template <typename R, typename... Args> class MainWindowHook<R(Args...)> {
+public:
+    using Function = std::function<R(Args...)>;
+
+    MainWindowHook& operator=(Function function) {
+        m_function = std::move(function);
+        if (m_changed) {
+            m_changed();
+        }
+        return *this;
+    }
+    explicit operator bool() const { return static_cast<bool>(m_function); }
+    R operator()(Args... args) const { return m_function(std::forward<Args>(args)...); }
+    // The main window's own business: told whenever the hook is set or cleared.
+    void onChange(std::function<void()> changed) { m_changed = std::move(changed); }
+
+private:
+    Function m_function;
+    std::function<void()> m_changed;
+};
+
 // Windows and jobs that other parts of the editor provide. The menu items, toolbar buttons and
-// shortcuts that lead to them are always there; a hook that is not set does nothing.
+// shortcuts that lead to them are always there, and disabled while their hook is not set.
 struct MainWindowHooks {
-    std::function<void()> showLibrarian;     // "Program Librarian"
-    std::function<void()> showPhantomBanks;  // "Program Phantom Banks"
-    std::function<void()> showPatchView;     // "&Patch View"
-    std::function<void()> osUpdate;          // "&Veltrix OS Update"
-    std::function<void()> showMainSettings;  // "&Main Settings"
-    std::function<void()> showSequencer;     // "Sequencer" and the label beside the toolbar
-    std::function<void()> showWaveEditor;    // "OSC Wave Shapes"
-    std::function<void()> showGenetics;      // "Program G&enetics"
-    std::function<void()> showMorpher;       // "Morpher"
-    std::function<void()> showJoystick;      // "&CC Joystick"
-    std::function<void()> showCcSliders;     // "CC Sliders"
-    std::function<void()> showControllerMap; // "Contoller Map"
-    std::function<void()> addSnapshot;       // "&Add Snapshot" and the snapshot button
-    std::function<void()> viewSnapshots;     // "&View Snapshots"
-    std::function<void()> writeCombo;        // toolbar "writeM", the write-Combo dialog
-    std::function<void()> writeProgram;      // toolbar "writeS", the write-Program dialog
+    MainWindowHook<void()> showLibrarian;     // "Program Librarian"
+    MainWindowHook<void()> showPhantomBanks;  // "Program Phantom Banks"
+    MainWindowHook<void()> showPatchView;     // "&Patch View"
+    MainWindowHook<void()> osUpdate;          // "&Veltrix OS Update"
+    MainWindowHook<void()> showMainSettings;  // "&Main Settings"
+    MainWindowHook<void()> showSequencer;     // "Sequencer" and the label beside the toolbar
+    MainWindowHook<void()> showWaveEditor;    // "OSC Wave Shapes"
+    MainWindowHook<void()> showGenetics;      // "Program G&enetics"
+    MainWindowHook<void()> showMorpher;       // "Morpher"
+    MainWindowHook<void()> showJoystick;      // "&CC Joystick"
+    MainWindowHook<void()> showCcSliders;     // "CC Sliders"
+    MainWindowHook<void()> showControllerMap; // "Contoller Map"
+    MainWindowHook<void()> addSnapshot;       // "&Add Snapshot" and the snapshot button
+    MainWindowHook<void()> viewSnapshots;     // "&View Snapshots"
+    MainWindowHook<void()> writeCombo;        // toolbar "writeM", the write-Combo dialog
+    MainWindowHook<void()> writeProgram;      // toolbar "writeS", the write-Program dialog
     // Bulk jobs of a transfer kind (bulkjob::...). The main window has already set the kind
     // in the editor state; the hook shows the receive or transmit window modal.
-    std::function<void(int kind)> bulkReceive;
-    std::function<void(int kind)> bulkTransmit;
+    MainWindowHook<void(int kind)> bulkReceive;
+    MainWindowHook<void(int kind)> bulkTransmit;
     // The sequencer window's reset button shows its reset picture too.
-    std::function<void()> showSequencerReset;
+    MainWindowHook<void()> showSequencerReset;
+};
+
+// Where a fixed child stands in the main window's work area.
+enum class FixedPlace {
+    Left, // at the left edge, as wide as it asks to be (the bank windows)
+    Rest, // the rest of the area (the Program editor)
 };
 
 class MainWindow : public QMainWindow,
@@ -82,11 +115,25 @@ public:
     [[nodiscard]] QSlider* velocitySlider() const { return m_velocity; }
     [[nodiscard]] QSlider* channelSlider() const { return m_channel; }
 
-    // Shows a window inside the multiple-document area (adding it on first use).
+    // Shows a tool window inside the multiple-document area (adding it on first use): it gets
+    // the application's icon, stays in front of the fixed children and is listed in the
+    // "Window" menu while it is open.
     void showChild(QWidget* window);
-    // A child without a frame that the user cannot move; it fills the work area and follows
-    // its size (the Program editor).
-    void showFixedChild(QWidget* window);
+    // A child without a frame that the user cannot move, placed by the main window and kept
+    // behind the tool windows (the Program editor, the bank windows).
+    void showFixedChild(QWidget* window, FixedPlace place = FixedPlace::Rest);
+    // Lays the fixed children out again (after one of them changed its width).
+    void placeFixedChildren();
+    // The tool windows open now, front to back.
+    [[nodiscard]] QList<QWidget*> openToolWindows() const;
+    // Brings a tool window to the front and makes it the active one.
+    void bringToFront(QWidget* window);
+
+    // A note in the status bar for a few seconds, for an action that shows no result of its
+    // own; the status fields keep what they show.
+    void showFeedback(const QString& text);
+    // Switches the look and keeps the choice in the settings.
+    void chooseLook(LookChoice choice);
     // Closes a child or tool window by its object name; nothing when there is none.
     void closeWindowNamed(const QString& objectName);
 
@@ -160,9 +207,33 @@ private:
     QAction* addItem(QMenu* menu, const QString& caption, const char* name,
                      const QKeySequence& shortcut, std::function<void()> action);
     QMenu* addSubmenu(QMenu* menu, const QString& caption, const char* name);
-    QAction* addTool(QToolBar* bar, const char* key, const QString& tooltip,
+    QAction* addTool(QToolBar* bar, const char* key, const QString& tooltip, const QString& icon,
                      std::function<void()> action);
-    static void run(const std::function<void()>& hook);
+    void buildWindowMenu();
+    void buildLookMenu(QMenu* options);
+    void updateWindowMenu();
+    // Items and buttons that lead to a hook are enabled exactly while it is set.
+    void dependsOn(QObject* itemOrButton, std::function<bool()> hookSet);
+    void updateHookedItems();
+    void watchHooks();
+    void lowerFixedChildren();
+    [[nodiscard]] QMdiSubWindow* frameOf(const QWidget* window) const;
+    QMdiSubWindow* addFrame(QWidget* window);
+    void saveAllData();
+    // Runs a file command; when it did its work, tells so with the chosen file's name.
+    void fileCommand(const std::function<bool()>& command,
+                     const std::function<QString(const QString& fileName)>& feedback);
+    // Loads or saves a Program (or Combo) bank file and says so.
+    void bankFile(bool program, bool save, int bank);
+    [[nodiscard]] int filledPrograms(int bank) const;
+    [[nodiscard]] int filledCombos(int bank) const;
+    [[nodiscard]] bool isFixedFrame(const QObject* object) const;
+    void applyLook();
+    template <typename Hook> static void run(const Hook& hook) {
+        if (hook) {
+            hook();
+        }
+    }
     void updateEditMenu();
     void showModelPanel(bool afterSwitch);
     void activated();
@@ -175,7 +246,21 @@ private:
     std::string m_partClipboard; // the 16 values of one Combo part, empty until copied
 
     QMdiArea* m_mdi = nullptr;
-    QPointer<QMdiSubWindow> m_fixedFrame;
+    struct FixedChild {
+        QPointer<QMdiSubWindow> frame;
+        FixedPlace place = FixedPlace::Rest;
+    };
+    std::vector<FixedChild> m_fixed;
+    bool m_lowering = false;
+    struct HookedItem {
+        QPointer<QObject> item;
+        std::function<bool()> hookSet;
+    };
+    std::vector<HookedItem> m_hooked;
+    QMenu* m_windowMenu = nullptr;
+    std::array<QAction*, 3> m_lookActions{};
+    QLabel* m_feedback = nullptr;
+    QTimer* m_feedbackTimer = nullptr;
     QMenu* m_comboMenu = nullptr;
     QMenu* m_comboPartMenu = nullptr;
     QAction* m_comboSeparator = nullptr;

@@ -90,17 +90,14 @@ void beep() {
 }
 
 void centre(QWidget* dialog) {
-    QRect area;
-    QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
-    if (owner != nullptr && owner->isVisible()) {
-        area = owner->frameGeometry();
-    } else if (QScreen* screen = dialog->screen()) {
-        area = screen->availableGeometry();
-    } else {
+    // Centred on the screen the owner stands on, not on the owner.
+    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    QScreen* screen = owner != nullptr ? owner->screen() : dialog->screen();
+    if (screen == nullptr) {
         return;
     }
     QRect frame = dialog->frameGeometry();
-    frame.moveCenter(area.center());
+    frame.moveCenter(screen->availableGeometry().center());
     dialog->move(frame.topLeft());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the rest of the editor calls to tell the user something or ask a simple question. Every
-// dialog is modal, centred over the window it belongs to, and never the platform's own message
-// box, so texts, buttons and answers are the same everywhere.
+// dialog is modal, owned by the main window, centred on the screen, and never the platform's own
+// message box, so texts, buttons and answers are the same everywhere.
 
 #include <QString>
 
@@ -42,7 +42,7 @@ void setUrlOpener(std::function<bool(const QUrl&)> opener);
 
 namespace dialogdetail {
 void beep();
-// Centres a dialog over its parent's window, or on the screen when it has none.
+// Centres a dialog on the screen its owner stands on (its own screen when it has none).
 void centre(QWidget* dialog);
 } // namespace dialogdetail
 

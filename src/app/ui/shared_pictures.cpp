@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QString>
 
+#include "app/ui/theme.h"
+
 namespace veltrix {
 
 namespace {
@@ -16,8 +18,8 @@ QPixmap drawSwitch(bool on) {
     p.fill(Qt::transparent);
     QPainter painter(&p);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(30, 30, 30));
-    painter.setBrush(on ? QColor(60, 220, 60) : QColor(70, 70, 70));
+    painter.setPen(theme::colour(theme::Colour::SliderHandleOutline));
+    painter.setBrush(theme::colour(on ? theme::Colour::LampOn : theme::Colour::LampOff));
     painter.drawEllipse(QRectF(1.5, 1.5, kSwitchSize - 3.0, kSwitchSize - 3.0));
     return p;
 }
@@ -45,12 +47,15 @@ void SharedPictures::load(int backgroundChoice, const Locate& locate) {
     {
         QPainter painter(&resetLit);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(QColor(255, 60, 40));
-        painter.setPen(QColor(30, 30, 30));
+        painter.setBrush(theme::colour(theme::Colour::StepResetBar));
+        painter.setPen(theme::colour(theme::Colour::SliderHandleOutline));
         painter.drawEllipse(QRectF(1.5, 1.5, kSwitchSize - 3.0, kSwitchSize - 3.0));
     }
-    backgrounds[0] = drawTexture(QColor(58, 62, 70), QColor(66, 70, 80));
-    backgrounds[1] = drawTexture(QColor(62, 58, 70), QColor(72, 66, 80));
+    // The work area's colour with a fine grid a shade apart, one tile each for the Program
+    // and the Combo windows.
+    const QColor area = theme::colour(theme::Colour::WorkArea);
+    backgrounds[0] = drawTexture(area, area.lighter(108));
+    backgrounds[1] = drawTexture(area, area.darker(108));
     backgrounds[2] = QPixmap();
     if (backgroundChoice < kFirstBitmapBackground) {
         return;

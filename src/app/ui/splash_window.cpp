@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "app/app_info.h"
+#include "app/ui/theme.h"
 
 namespace veltrix {
 
@@ -44,7 +45,7 @@ SplashWindow::SplashWindow(QWidget* parent)
     big.setLetterSpacing(QFont::PercentageSpacing, 120);
     poly->setFont(big);
     poly->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    poly->setStyleSheet(QStringLiteral("color: rgb(255, 190, 80); background: transparent;"));
+    theme::setTextColour(poly, theme::Colour::PictureAccent);
 
     auto* version = new QLabel(versionLine(), this);
     version->setObjectName(QStringLiteral("lblVersion"));
@@ -52,7 +53,7 @@ SplashWindow::SplashWindow(QWidget* parent)
     small.setPointSize(kVersionPointSize);
     version->setFont(small);
     version->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    version->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    theme::setTextColour(version, theme::Colour::PictureText);
 
     layout->addWidget(poly);
     layout->addStretch();
@@ -79,8 +80,9 @@ void SplashWindow::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient back(0, 0, 0, height());
-    back.setColorAt(0.0, QColor(16, 20, 40));
-    back.setColorAt(1.0, QColor(60, 16, 52));
+    using theme::Colour;
+    back.setColorAt(0.0, theme::colour(Colour::PictureBackgroundTop));
+    back.setColorAt(1.0, theme::colour(Colour::PictureBackgroundBottom));
     p.fillRect(rect(), back);
 
     const double left = 24.0;
@@ -101,18 +103,18 @@ void SplashWindow::paintEvent(QPaintEvent* /*event*/) {
             saw.lineTo(pw);
         }
     }
-    p.setPen(QPen(QColor(255, 128, 0), 2.0));
+    p.setPen(QPen(theme::colour(Colour::PictureAccent), 2.0));
     p.drawPath(sine);
-    p.setPen(QPen(QColor(90, 170, 255, 170), 1.5));
+    p.setPen(QPen(theme::colour(Colour::PictureDetail), 1.5));
     p.drawPath(saw);
 
-    p.setPen(QColor(200, 200, 220));
+    p.setPen(theme::colour(Colour::PictureText));
     QFont name = font();
     name.setPointSize(kVersionPointSize);
     p.setFont(name);
     p.drawText(QRect(0, kWaveTop + kWaveHeight + 8, kWidth, 24), Qt::AlignHCenter,
                QString::fromLatin1(appinfo::kProductName));
-    p.setPen(QPen(QColor(255, 128, 0), 1.0));
+    p.setPen(QPen(theme::colour(Colour::PictureAccent), 1.0));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "app/ui/theme.h"
+
 namespace veltrix {
 
 namespace {
@@ -50,7 +52,9 @@ QRectF EnvelopeDrawing::handleRect(int handle) const {
     const QPointF bottomRight =
         toPixels({corner.x + kHandleUnitsWide, corner.y + kHandleUnitsHigh});
     // Squares: the height follows the width whatever the drawing's proportions.
-    const double side = std::max(6.0, bottomRight.x() - topLeft.x());
+    const double side =
+        std::max(static_cast<double>(theme::metrics(theme::scaleOf(this)).envelopeHandle),
+                 bottomRight.x() - topLeft.x());
     const QPointF centre = (topLeft + bottomRight) / 2;
     return {centre.x() - side / 2, centre.y() - side / 2, side, side};
 }
@@ -68,18 +72,20 @@ int EnvelopeDrawing::handleUnder(const QPointF& pixels) const {
 
 void EnvelopeDrawing::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
+    using theme::Colour;
+    p.fillRect(rect(), theme::colour(Colour::EnvelopeArea));
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 110, 110), 1, Qt::DotLine));
+    p.setPen(QPen(theme::colour(Colour::EnvelopeBaseLine), 1, Qt::DotLine));
     p.drawLine(toPixels({0, kEnvelopeBaseline}), toPixels({kEditorUnitsWide, kEnvelopeBaseline}));
-    p.setPen(QPen(QColor(0, 255, 0), 2));
+    p.setPen(QPen(theme::colour(Colour::EnvelopeLine), 2));
     const auto points = envelopePoints(m_values);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         p.drawLine(toPixels(points[i]), toPixels(points[i + 1]));
     }
     for (int h = 0; h < kEnvelopeHandleCount; ++h) {
-        p.setPen(QPen(Qt::white, 1));
-        p.setBrush(h == m_dragging ? QColor(255, 200, 0) : QColor(200, 200, 200));
+        p.setPen(QPen(theme::colour(Colour::EnvelopeHandleOutline), 1));
+        p.setBrush(theme::colour(h == m_dragging ? Colour::EnvelopeHandleDragged
+                                                 : Colour::EnvelopeHandle));
         p.drawRect(handleRect(h));
     }
 }

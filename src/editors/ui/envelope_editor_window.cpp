@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/ui/pick_menu.h"
+#include "app/ui/theme.h"
 #include "editors/envelope_kind.h"
 #include "editors/ui/close_or_hide.h"
 #include "editors/ui/envelope_drawing.h"
@@ -25,7 +27,6 @@ namespace {
 
 constexpr int kGroupSliderMaximum = 127;
 constexpr int kSliderMinimumWidth = 110;
-const QColor kDestinationText(255, 160, 0);
 
 QString latin1(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
@@ -39,6 +40,7 @@ EnvelopeEditorWindow::EnvelopeEditorWindow(int number, EditorContext& context, P
     : QWidget(parent, Qt::Window), m_kind(envelopeKind(number)), m_ctx(context), m_store(store),
       m_menus(menus) {
     setObjectName(QStringLiteral("CN_env%1").arg(m_kind.number));
+    theme::setSection(this, theme::Section::Envelopes);
     m_preview = new KeyboardPreview(std::move(keys), this);
     build();
     m_preview->watch(this);
@@ -128,6 +130,8 @@ QWidget* EnvelopeEditorWindow::buildRow(const std::string& caption, int p) {
     h->setSpacing(4);
     c.label = new QLabel(latin1(caption));
     c.label->setObjectName(QStringLiteral("qSd_%1").arg(p));
+    theme::setFontRole(c.label, theme::Font::Caption);
+    theme::setTextColour(c.label, theme::Colour::CaptionText);
     c.label->setMinimumWidth(
         c.label->fontMetrics().horizontalAdvance(QStringLiteral("Destination")) + 4);
     c.label->setToolTip(latin1(m_ctx.catalogue.name(p)));
@@ -147,7 +151,7 @@ QWidget* EnvelopeEditorWindow::buildRow(const std::string& caption, int p) {
         connect(c.field, &ValueField::clicked, this, [this, p] { onFieldGesture(p); });
     }
     if (m_kind.destination && p == m_kind.destination->parameter) {
-        c.field->setTextColour(kDestinationText);
+        c.field->setTextColour(theme::Colour::DestinationText);
         c.field->setCursor(Qt::PointingHandCursor);
         h->addStretch(1);
         return row;
@@ -155,7 +159,8 @@ QWidget* EnvelopeEditorWindow::buildRow(const std::string& caption, int p) {
     c.slider = new QSlider(Qt::Horizontal);
     c.slider->setObjectName(QStringLiteral("qSv_%1").arg(p));
     c.slider->setRange(m_ctx.catalogue.minimum(p), m_ctx.catalogue.maximum(p));
-    c.slider->setMinimumWidth(kSliderMinimumWidth);
+    c.slider->setMinimumWidth(std::max(kSliderMinimumWidth, theme::metrics().sliderMinimumLength));
+    theme::makePlayable(c.slider);
     c.slider->installEventFilter(this);
     connect(c.slider, &QSlider::valueChanged, this, [this, p](int v) { onSliderChanged(p, v); });
     h->addWidget(c.slider, 1);
@@ -219,6 +224,7 @@ void EnvelopeEditorWindow::onHandleDragged(int handle, double x, double y) {
 
 void EnvelopeEditorWindow::onGroupPressed(Qt::MouseButton button) {
     m_groupStart = m_groupSlider->value();
+    m_groupPosition = m_groupStart;
     m_groupFrom = sliderValues();
     if (button == Qt::RightButton) {
         setSlider(m_kind.attack, m_groupStart);
@@ -228,8 +234,16 @@ void EnvelopeEditorWindow::onGroupPressed(Qt::MouseButton button) {
 }
 
 void EnvelopeEditorWindow::onGroupChanged(int position) {
+    const int previous = std::exchange(m_groupPosition, position);
     if (m_ctx.state().displayOnly) {
         return;
+    }
+    // A key, the wheel or a click beside the handle moves the slider without a drag: each such
+    // move starts a change of its own, from the times as they are now, so edits made since
+    // the last press are not undone.
+    if (!m_groupSlider->isSliderDown()) {
+        m_groupStart = previous;
+        m_groupFrom = sliderValues();
     }
     const EnvelopeValues shifted = groupTimeShift(m_groupFrom, m_groupStart, position);
     setSlider(m_kind.attack, shifted.attack);
@@ -320,6 +334,7 @@ void EnvelopeEditorWindow::activate() {
     updateCaption();
     showStoredValues();
     m_groupStart = m_groupSlider->value();
+    m_groupPosition = m_groupStart;
     m_groupFrom = sliderValues();
     redraw();
 }

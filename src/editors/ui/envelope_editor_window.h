@@ -93,9 +93,11 @@ private:
     QPushButton* m_restoreCompare = nullptr;
     QPushButton* m_done = nullptr;
 
-    // The group slider's position and the times when it was pressed.
+    // The group slider's position and the times when its change began (a press, or a single
+    // move by key, wheel or click), and the position it was last seen at.
     int m_groupStart = 0;
     EnvelopeValues m_groupFrom;
+    int m_groupPosition = 0;
 
     bool m_active = false;
     bool m_hasBeenShown = false;

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "app/ui/theme.h"
+
 namespace veltrix {
 
 namespace {
@@ -28,15 +30,16 @@ void EnvelopeThumbnail::setValues(const EnvelopeValues& values) {
 
 void EnvelopeThumbnail::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
+    using theme::Colour;
+    p.fillRect(rect(), theme::colour(Colour::EnvelopeArea));
     p.setRenderHint(QPainter::Antialiasing);
     const double sx = width() / static_cast<double>(kThumbnailUnitsWide);
     const double sy = height() / static_cast<double>(kThumbnailUnitsHigh);
     const auto at = [&](const EnvelopePoint& u) { return QPointF(u.x * sx, u.y * sy); };
-    p.setPen(QPen(Qt::cyan, 1));
+    p.setPen(QPen(theme::colour(Colour::EnvelopeBaseLine), 1));
     p.drawLine(at({0, kEnvelopeBaseline}), at({kThumbnailUnitsWide, kEnvelopeBaseline}));
     p.drawLine(at({0, 0}), at({0, kEnvelopeBaseline}));
-    p.setPen(QPen(QColor(0, 255, 0), 1.5));
+    p.setPen(QPen(theme::colour(Colour::EnvelopeLine), 1.5));
     const auto points = envelopePoints(m_values);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         p.drawLine(at(points[i]), at(points[i + 1]));

@@ -3,16 +3,20 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "app/ui/theme.h"
+
 namespace veltrix {
 
 OnOffPicture::OnOffPicture(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    theme::setFontRole(this, theme::Font::Value);
 }
 
 QSize OnOffPicture::sizeHint() const {
     const QFontMetrics m(font());
-    return {m.horizontalAdvance(QStringLiteral("OFF")) + m.height() + 14, m.height() + 4};
+    const int height = std::max(theme::metrics(theme::scaleOf(this)).rowHeight, m.height() + 4);
+    return {m.horizontalAdvance(QStringLiteral("OFF")) + height + 10, height};
 }
 
 void OnOffPicture::setOn(bool on) {
@@ -26,17 +30,21 @@ void OnOffPicture::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.fillRect(rect(), Qt::black);
-    const qreal lamp = height() - 8;
+    using theme::Colour;
+    p.fillRect(rect(), theme::colour(Colour::ValueBackground));
+    const qreal lamp = height() * 0.55;
     const QRectF led(4, (height() - lamp) / 2, lamp, lamp);
     p.setPen(Qt::NoPen);
-    p.setBrush(m_on ? QColor(60, 230, 60) : QColor(40, 70, 40));
+    p.setBrush(theme::colour(m_on ? Colour::LampOn : Colour::LampOff));
     p.drawEllipse(led);
-    p.setPen(m_on ? QColor(Qt::white) : QColor(150, 150, 150));
+    p.setPen(theme::colour(Colour::LampText));
     p.drawText(QRectF(led.right() + 3, 0, width() - led.right() - 5, height()), Qt::AlignCenter,
                m_on ? QStringLiteral("ON") : QStringLiteral("OFF"));
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(m_down ? palette().highlight().color() : QColor(90, 90, 90), m_down ? 2 : 1));
+    const theme::Section s = theme::sectionOf(this);
+    const QColor accent =
+        s == theme::Section::None ? palette().highlight().color() : theme::sectionAccent(s);
+    p.setPen(QPen(m_down ? accent : theme::colour(Colour::SliderHandleOutline), m_down ? 2 : 1));
     p.drawRect(box);
 }
 

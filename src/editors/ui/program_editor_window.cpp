@@ -1,5 +1,6 @@
 #include "editors/ui/program_editor_window.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,11 +10,16 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyleOptionGroupBox>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <limits>
+
 #include "app/ui/pick_menu.h"
+#include "app/ui/theme.h"
 #include "editors/envelope_kind.h"
 #include "editors/program_editor_layout.h"
 #include "editors/ui/close_or_hide.h"
@@ -36,34 +42,70 @@ constexpr int kOsc3Shape = 10;
 constexpr int kOsc4Shape = 14;
 constexpr int kEnvTrig = 54;
 constexpr int kSync = 65;
-constexpr int kSliderMinimumWidth = 40;
 constexpr int kHiddenListOffset = -2000; // far outside the window: keys reach it, eyes do not
 constexpr int kHiddenListSize = 120;
 constexpr QSize kMinimumWindowSize(480, 320); // below this the page scrolls inside the window
+constexpr double kMaximumScale = 2.4;
+constexpr double kScaleStep = 0.05;
+constexpr int kFewestColumns = 4;
+constexpr int kMostColumns = 6;
+constexpr int kSequencerSpan = 2;       // the sequencer spans the last two columns
+constexpr double kThumbnailRows = 2.2;  // an envelope thumbnail is this many rows high
+constexpr double kWaveMarkAspect = 3.2; // wave pictures in a title band: width to height
 
-// Which groups stand in which column, top to bottom, by caption; the wide groups share the
-// band across the bottom. Sized so that everything fits 1366 x 768 without scrolling.
-const std::vector<std::vector<std::string>> kColumns{
-    {"", "Osc 3 and 4 Mods"},
-    {"OSC 1", "OSC 2", "Low-Pass Filter"},
-    {"OSC 3", "OSC 4", "LFO 1", "LFO 2"},
-    {"Filter Envelope", "VCA Envelope"},
-    {"Envelope 3", "LFO 3", "LFO 4"},
-    {"Modulation", "Delay"},
+// The groups in the order a musician reads the panel: global settings, the sound sources,
+// filter and envelopes, modulation, effects and performance controls. The sequencer stands
+// apart, across the bottom of the last columns.
+const std::vector<std::string> kReadingOrder{
+    "",
+    "OSC 1",
+    "OSC 2",
+    "OSC 3",
+    "OSC 4",
+    "Osc 3 and 4 Mods",
+    "Low-Pass Filter",
+    "Filter Envelope",
+    "VCA Envelope",
+    "Envelope 3",
+    "LFO 1",
+    "LFO 2",
+    "LFO 3",
+    "LFO 4",
+    "Modulation",
+    "Delay",
+    "Controls",
+    "External Input",
 };
-const std::vector<std::string> kBottomBand{"Controls", "External Input", "Sequencer"};
+const std::string kSequencerCaption = "Sequencer";
+
+theme::Section sectionOfGroup(const std::string& caption) {
+    using theme::Section;
+    if (caption.rfind("OSC ", 0) == 0 || caption == "Osc 3 and 4 Mods") {
+        return Section::Oscillators;
+    }
+    if (caption.rfind("LFO ", 0) == 0) {
+        return Section::Lfos;
+    }
+    if (caption == "Low-Pass Filter") {
+        return Section::Filter;
+    }
+    if (caption == "Filter Envelope" || caption == "VCA Envelope" || caption == "Envelope 3") {
+        return Section::Envelopes;
+    }
+    if (caption == "Modulation") {
+        return Section::Modulation;
+    }
+    if (caption == kSequencerCaption) {
+        return Section::Sequencer;
+    }
+    if (caption == "Controls" || caption == "External Input") {
+        return Section::Controls;
+    }
+    return Section::Amplifier; // the untitled group (volume, pan, distortion) and the delay
+}
 
 QString latin1(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-const LayoutGroup* groupByCaption(const std::string& caption) {
-    for (const auto& g : programEditorGroups()) {
-        if (g.caption == caption) {
-            return &g;
-        }
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -92,69 +134,40 @@ ProgramEditorWindow::~ProgramEditorWindow() {
 void ProgramEditorWindow::buildWindow() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(m_scroll);
 
     m_content = new QWidget;
-    auto* page = new QVBoxLayout(m_content);
-    page->setContentsMargins(4, 4, 4, 4);
-    page->setSpacing(4);
+    m_content->setObjectName(QStringLiteral("SndMPage"));
+    m_page = new QGridLayout(m_content);
+    buildHeader();
 
-    // Slot label and name panel.
-    auto* header = new QHBoxLayout;
-    m_slotLabel = new QLabel(QStringLiteral("A001"));
-    m_slotLabel->setObjectName(QStringLiteral("CurSndN"));
-    m_slotLabel->setToolTip(QStringLiteral("Bank and slot of the Program"));
-    QFont big = m_slotLabel->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.25);
-    m_slotLabel->setFont(big);
-    m_namePanel = new QLabel;
-    m_namePanel->setObjectName(QStringLiteral("CurSndT"));
-    m_namePanel->setFont(big);
-    m_namePanel->setFrameShape(QFrame::StyledPanel);
-    m_namePanel->setToolTip(QStringLiteral("Click to rename"));
-    m_namePanel->setMinimumWidth(QFontMetrics(big).horizontalAdvance(QString(17, 'W')));
-    m_namePanel->setCursor(Qt::IBeamCursor);
-    m_namePanel->installEventFilter(this);
-    header->addWidget(m_slotLabel);
-    header->addSpacing(8);
-    header->addWidget(m_namePanel);
-    header->addStretch(1);
-    page->addLayout(header);
-
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(4);
-    for (const auto& column : kColumns) {
-        auto* stack = new QVBoxLayout;
-        stack->setSpacing(4);
-        for (const auto& caption : column) {
-            if (const LayoutGroup* g = groupByCaption(caption)) {
-                stack->addWidget(buildGroup(*g));
+    const auto& groups = programEditorGroups();
+    for (const auto& g : groups) {
+        m_panels.push_back(buildGroup(g));
+    }
+    for (const auto& caption : kReadingOrder) {
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            if (groups[i].caption == caption) {
+                m_order.push_back(static_cast<int>(i));
             }
         }
-        stack->addStretch(1);
-        columns->addLayout(stack, 1);
     }
-    page->addLayout(columns);
-    auto* band = new QHBoxLayout;
-    band->setSpacing(6);
-    for (const auto& caption : kBottomBand) {
-        if (const LayoutGroup* g = groupByCaption(caption)) {
-            band->addWidget(buildGroup(*g), g->stepCells ? 1 : 0);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i].caption == kSequencerCaption) {
+            m_sequencerPanel = static_cast<int>(i);
         }
     }
-    page->addLayout(band);
-    page->addStretch(1);
-    scroll->setWidget(m_content);
+    m_scroll->setWidget(m_content);
 
     // Inline boxes live on the page so that they scroll with the field they cover.
     m_valueBox = new QLineEdit(m_content);
     m_valueBox->setObjectName(QStringLiteral("ValText"));
     m_valueBox->setMaxLength(kValueEntryLength);
     m_valueBox->setAlignment(Qt::AlignCenter);
+    theme::setFontRole(m_valueBox, theme::Font::Value);
     m_valueBox->hide();
     m_valueBox->installEventFilter(this);
     connect(m_valueBox, &QLineEdit::textEdited, this, &ProgramEditorWindow::onTyped);
@@ -163,7 +176,7 @@ void ProgramEditorWindow::buildWindow() {
     m_nameBox = new QLineEdit(m_content);
     m_nameBox->setObjectName(QStringLiteral("RenPText"));
     m_nameBox->setMaxLength(kNameLength);
-    m_nameBox->setFont(big);
+    theme::setFontRole(m_nameBox, theme::Font::ProgramName);
     m_nameBox->hide();
     m_nameBox->installEventFilter(this);
     connect(m_nameBox, &QLineEdit::textEdited, this, &ProgramEditorWindow::onNameEdited);
@@ -179,42 +192,74 @@ void ProgramEditorWindow::buildWindow() {
             &ProgramEditorWindow::onListPosition);
 
     setMinimumSize(kMinimumWindowSize);
+    applyScale(1.0);
+    arrange(kFewestColumns);
 }
 
-QGroupBox* ProgramEditorWindow::buildGroup(const LayoutGroup& group) {
-    auto* box = new QGroupBox(latin1(group.caption));
-    if (!group.caption.empty()) {
-        box->setObjectName(QStringLiteral("grp_") + latin1(group.caption).remove(' '));
-    }
+void ProgramEditorWindow::buildHeader() {
+    // The slot and the Program's name, large, where the eye starts.
+    m_header = new QWidget(m_content);
+    m_header->setObjectName(QStringLiteral("SndMHeader"));
+    auto* row = new QHBoxLayout(m_header);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_slotLabel = new QLabel(QStringLiteral("A001"));
+    m_slotLabel->setObjectName(QStringLiteral("CurSndN"));
+    m_slotLabel->setToolTip(QStringLiteral("Bank and slot of the Program"));
+    theme::setFontRole(m_slotLabel, theme::Font::SlotLabel);
+    m_namePanel = new QLabel;
+    m_namePanel->setObjectName(QStringLiteral("CurSndT"));
+    theme::setFontRole(m_namePanel, theme::Font::ProgramName);
+    m_namePanel->setFrameShape(QFrame::StyledPanel);
+    m_namePanel->setAutoFillBackground(true);
+    m_namePanel->setBackgroundRole(QPalette::Base);
+    m_namePanel->setForegroundRole(QPalette::Text);
+    m_namePanel->setToolTip(QStringLiteral("Click to rename"));
+    m_namePanel->setCursor(Qt::IBeamCursor);
+    m_namePanel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_namePanel->installEventFilter(this);
+    row->addWidget(m_slotLabel);
+    row->addWidget(m_namePanel, 1);
+}
+
+ProgramEditorWindow::Panel ProgramEditorWindow::buildGroup(const LayoutGroup& group) {
+    Panel panel;
+    panel.group = &group;
+    auto* box = new QGroupBox(latin1(group.caption), m_content);
+    panel.box = box;
+    box->setObjectName(group.caption.empty()
+                           ? QStringLiteral("grp_Global")
+                           : QStringLiteral("grp_") + latin1(group.caption).remove(' '));
+    theme::setSection(box, sectionOfGroup(group.caption));
+    theme::setFontRole(box, theme::Font::GroupTitle);
+    box->installEventFilter(this); // title marks follow its size; envelope captions open editors
     auto* outer = new QVBoxLayout(box);
-    outer->setContentsMargins(4, 2, 4, 4);
-    outer->setSpacing(2);
+    panel.grid = new QGridLayout;
+    outer->addLayout(panel.grid);
+
     if (group.analog) {
-        auto* analog = new QLabel(QStringLiteral("Analog"));
-        QFont f = analog->font();
+        auto* analog = new QLabel(QStringLiteral("Analog"), box);
+        analog->setObjectName(QStringLiteral("lblAnalog_%1").arg(latin1(group.caption).back()));
+        QFont f = theme::font(theme::Font::Small);
         f.setItalic(true);
         analog->setFont(f);
-        analog->setAlignment(Qt::AlignRight);
-        outer->addWidget(analog);
+        panel.titleMark = analog;
     }
     if (group.stepCells) {
-        // The four destinations two by two, and under them the step cells across the whole
-        // group, wide enough to read.
-        auto* grid = new QGridLayout;
-        grid->setHorizontalSpacing(4);
-        grid->setVerticalSpacing(2);
+        // The four destinations side by side, and under them the step cells across the
+        // whole band, wide enough to read.
         int i = 0;
         for (const auto& fields : group.columns.front()) {
             const int p = fields.front().parameter;
             buildControls(p, fields.front().caption);
             const Controls& c = m_controls[static_cast<std::size_t>(p)];
-            grid->addWidget(c.label, i / 2, (i % 2) * 3);
-            grid->addWidget(c.field, i / 2, (i % 2) * 3 + 1, Qt::AlignLeft);
+            const int row = i / 2;
+            const int column = (i % 2) * 3;
+            panel.grid->addWidget(c.label, row, column);
+            panel.grid->addWidget(c.field, row, column + 1, Qt::AlignLeft);
             ++i;
         }
-        grid->setColumnMinimumWidth(2, 12);
-        grid->setColumnStretch(5, 1);
-        outer->addLayout(grid);
+        panel.grid->setColumnStretch(2, 1);
+        panel.grid->setColumnStretch(5, 1);
         m_steps = new StepArea;
         connect(m_steps, &StepArea::cellClicked, this, [this](int) {
             if (m_openers.sequencer) {
@@ -222,34 +267,26 @@ QGroupBox* ProgramEditorWindow::buildGroup(const LayoutGroup& group) {
             }
         });
         outer->addWidget(m_steps, 1);
-        return box;
+        return panel;
     }
-    // Groups made of several sections (the modulation slots) stack them, each with its number
-    // at the left, so that the group fits one column.
-    auto* columns = new QVBoxLayout;
-    columns->setSpacing(6);
+    // Groups made of several sections (the modulation slots) put each section's number at
+    // the left of its rows.
+    const bool numbered = !group.columnCaptions.empty();
+    int row = 0;
     for (std::size_t c = 0; c < group.columns.size(); ++c) {
-        auto* section = new QHBoxLayout;
-        if (c < group.columnCaptions.size()) {
-            auto* number = new QLabel(latin1(group.columnCaptions[c]));
-            QFont f = number->font();
-            f.setBold(true);
-            number->setFont(f);
-            number->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-            section->addWidget(number);
-        }
-        auto* grid = new QGridLayout;
-        grid->setHorizontalSpacing(4);
-        grid->setVerticalSpacing(2);
-        int row = 0;
+        const int first = row;
         for (const auto& fields : group.columns[c]) {
-            row += addRows(grid, row, fields);
+            row += addRows(panel, row, numbered ? 1 : 0, fields);
         }
-        grid->setColumnStretch(2, 1);
-        section->addLayout(grid, 1);
-        columns->addLayout(section);
+        if (numbered && c < group.columnCaptions.size()) {
+            auto* number = new QLabel(latin1(group.columnCaptions[c]), box);
+            number->setObjectName(QStringLiteral("lblSlot_%1").arg(c + 1));
+            theme::setFontRole(number, theme::Font::GroupTitle);
+            number->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+            panel.grid->addWidget(number, first, 0, row - first, 1);
+        }
     }
-    outer->addLayout(columns);
+    panel.grid->setColumnStretch(numbered ? 3 : 2, 1);
     outer->addStretch(1); // rows stay together at the top of a group taller than they need
     if (group.envelope != 0) {
         auto* thumb = new EnvelopeThumbnail;
@@ -265,40 +302,59 @@ QGroupBox* ProgramEditorWindow::buildGroup(const LayoutGroup& group) {
         m_thumbnails[static_cast<std::size_t>(n - 1)] = thumb;
         outer->addWidget(thumb);
         box->setProperty("envelope", n);
-        box->installEventFilter(this); // its caption opens the editor too
     }
-    return box;
+    // The oscillators that play Wave Shapes show the shape in their title band.
+    for (const auto& column : group.columns) {
+        for (const auto& fields : column) {
+            for (const auto& field : fields) {
+                if (WavePicture* wave =
+                        m_controls[static_cast<std::size_t>(field.parameter)].wave) {
+                    wave->setParent(box);
+                    panel.titleMark = wave;
+                }
+            }
+        }
+    }
+    return panel;
 }
 
-int ProgramEditorWindow::addRows(QGridLayout* grid, int row,
+int ProgramEditorWindow::addRows(Panel& panel, int row, int column,
                                  const std::vector<LayoutField>& fields) {
-    // A captioned field starts a grid row of its own (caption, value, slider), which keeps the
-    // columns narrow; a field without caption is an amount's destination and joins its row.
+    // A captioned field starts a grid row of its own (caption, value, slider); a field without
+    // caption is an amount's destination and stands on the line under its amount.
+    QGridLayout* grid = panel.grid;
     int used = 0;
+    const QWidget* switchOnRow = nullptr;
     for (const LayoutField& field : fields) {
         buildControls(field.parameter, field.caption);
         Controls& c = m_controls[static_cast<std::size_t>(field.parameter)];
-        if (c.label == nullptr && used > 0) {
-            grid->addWidget(c.field, row + used - 1, 3, Qt::AlignLeft);
+        if (switchOnRow != nullptr && c.label != nullptr && c.slider == nullptr) {
+            // A switch leaves its row's slider column free: the list beside it (Sync and Key
+            // Mode, Grunge and Env Trig) shares the row, as on the instrument's panel.
+            auto* pair = new QHBoxLayout;
+            pair->setSpacing(theme::metrics().columnSpacing);
+            pair->addWidget(c.label);
+            pair->addWidget(c.field);
+            pair->addStretch(1);
+            grid->addLayout(pair, row + used - 1, column + 2);
+            switchOnRow = nullptr;
             continue;
         }
         const int r = row + used++;
-        grid->addWidget(c.label, r, 0);
-        QWidget* value = c.onOff != nullptr ? static_cast<QWidget*>(c.onOff) : c.field;
-        if (c.slider == nullptr) {
-            grid->addWidget(value, r, 1, 1, 2, Qt::AlignLeft);
+        switchOnRow = c.onOff;
+        if (c.label == nullptr) {
+            grid->addWidget(c.field, r, column + 1, 1, 2, Qt::AlignLeft);
             continue;
         }
-        grid->addWidget(value, r, 1, Qt::AlignLeft);
-        if (c.wave != nullptr) {
-            auto* pair = new QHBoxLayout;
-            pair->setSpacing(4);
-            pair->addWidget(c.slider, 1);
-            pair->addWidget(c.wave);
-            grid->addLayout(pair, r, 2);
-        } else {
-            grid->addWidget(c.slider, r, 2);
+        grid->addWidget(c.label, r, column);
+        QWidget* value = c.onOff != nullptr ? static_cast<QWidget*>(c.onOff) : c.field;
+        if (c.slider == nullptr) {
+            grid->addWidget(value, r, column + 1, 1, 2, Qt::AlignLeft);
+            continue;
         }
+        grid->addWidget(value, r, column + 1, Qt::AlignLeft);
+        grid->addWidget(c.slider, r, column + 2);
+        panel.sliderParameters.push_back(field.parameter);
     }
     return used;
 }
@@ -312,6 +368,9 @@ void ProgramEditorWindow::buildControls(int p, const std::string& caption) {
         c.label->setObjectName(QStringLiteral("qSd_%1").arg(p));
         c.label->setToolTip(p == kEnvTrig ? QStringLiteral("Env Trigger Sel")
                                           : latin1(m_ctx.catalogue.name(p)));
+        theme::setFontRole(c.label, theme::Font::Caption);
+        theme::setTextColour(c.label, theme::Colour::CaptionText);
+        watchHover(c.label, p);
     }
     if (kind == ParameterKind::OnOff) {
         c.onOff = new OnOffPicture;
@@ -320,6 +379,7 @@ void ProgramEditorWindow::buildControls(int p, const std::string& caption) {
                                        : QStringLiteral("ON/OFF"));
         connect(c.onOff, &OnOffPicture::clicked, this,
                 [this, p] { apply(p, currentValue(p) != 0 ? 0 : 1); });
+        watchHover(c.onOff, p);
         return;
     }
     c.field = new ValueField;
@@ -329,6 +389,7 @@ void ProgramEditorWindow::buildControls(int p, const std::string& caption) {
             [this, p](Qt::MouseButton b) { onFieldPressed(p, b); });
     connect(c.field, &ValueField::clicked, this, [this, p] { onFieldClicked(p); });
     connect(c.field, &ValueField::doubleClicked, this, [this, p] { onFieldDoubleClicked(p); });
+    watchHover(c.field, p);
     if (!hasSlider(kind)) {
         c.field->setCursor(Qt::PointingHandCursor);
         return;
@@ -336,11 +397,12 @@ void ProgramEditorWindow::buildControls(int p, const std::string& caption) {
     c.slider = new QSlider(Qt::Horizontal);
     c.slider->setObjectName(QStringLiteral("qSv_%1").arg(p));
     c.slider->setRange(m_ctx.catalogue.minimum(p), m_ctx.catalogue.maximum(p));
-    c.slider->setMinimumWidth(kSliderMinimumWidth);
     c.slider->setFocusPolicy(Qt::StrongFocus);
     c.slider->installEventFilter(this);
     c.slider->setProperty("parameter", p);
+    theme::makePlayable(c.slider);
     connect(c.slider, &QSlider::valueChanged, this, [this, p](int v) { onSliderChanged(p, v); });
+    watchHover(c.slider, p);
     if (kind == ParameterKind::Shape) {
         c.wave = new WavePicture;
         c.wave->setObjectName(QStringLiteral("qSw_%1").arg(p));
@@ -351,6 +413,276 @@ void ProgramEditorWindow::buildControls(int p, const std::string& caption) {
                 m_openers.waveEditor(oscillator);
             }
         });
+        watchHover(c.wave, p);
+    }
+}
+
+void ProgramEditorWindow::watchHover(QWidget* control, int parameter) {
+    control->setProperty("hoverParameter", parameter);
+    control->installEventFilter(this);
+}
+
+// --- layout -------------------------------------------------------------------------------
+
+std::vector<std::vector<int>> ProgramEditorWindow::partition(int columns) const {
+    // Consecutive runs of the reading order, so that neighbours stay neighbours, split where
+    // the tallest column is lowest. The last columns stand over the sequencer.
+    const int n = static_cast<int>(m_order.size());
+    const int band =
+        m_sequencerPanel >= 0 ? m_panelHeights[static_cast<std::size_t>(m_sequencerPanel)] : 0;
+    const auto extra = [&](int column) { return column >= columns - kSequencerSpan ? band : 0; };
+    std::vector<int> prefix(static_cast<std::size_t>(n + 1), 0);
+    for (int i = 0; i < n; ++i) {
+        prefix[static_cast<std::size_t>(i + 1)] =
+            prefix[static_cast<std::size_t>(i)] +
+            m_panelHeights[static_cast<std::size_t>(m_order[static_cast<std::size_t>(i)])];
+    }
+    constexpr int kInfinite = std::numeric_limits<int>::max() / 2;
+    // best[c][i]: lowest tallest column for the first i groups in columns 0..c.
+    std::vector<std::vector<int>> best(
+        static_cast<std::size_t>(columns),
+        std::vector<int>(static_cast<std::size_t>(n + 1), kInfinite));
+    std::vector<std::vector<int>> cut(best.size(),
+                                      std::vector<int>(static_cast<std::size_t>(n + 1), 0));
+    for (int i = 1; i <= n; ++i) {
+        best[0][static_cast<std::size_t>(i)] = prefix[static_cast<std::size_t>(i)] + extra(0);
+    }
+    for (int c = 1; c < columns; ++c) {
+        for (int i = 1; i <= n; ++i) {
+            for (int j = c; j < i; ++j) {
+                const int tallest =
+                    std::max(best[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(j)],
+                             prefix[static_cast<std::size_t>(i)] -
+                                 prefix[static_cast<std::size_t>(j)] + extra(c));
+                if (tallest < best[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)]) {
+                    best[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] = tallest;
+                    cut[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] = j;
+                }
+            }
+        }
+    }
+    std::vector<std::vector<int>> result(static_cast<std::size_t>(columns));
+    int end = n;
+    for (int c = columns - 1; c >= 0; --c) {
+        const int begin =
+            c == 0 ? 0 : cut[static_cast<std::size_t>(c)][static_cast<std::size_t>(end)];
+        for (int i = begin; i < end; ++i) {
+            result[static_cast<std::size_t>(c)].push_back(m_order[static_cast<std::size_t>(i)]);
+        }
+        end = begin;
+    }
+    return result;
+}
+
+void ProgramEditorWindow::arrange(int columns) {
+    if (m_panelHeights.empty()) {
+        // Heights at scale 1, taken once: the splits depend on them.
+        const theme::Metrics m = theme::metrics(1.0);
+        settleLayouts();
+        for (const Panel& panel : m_panels) {
+            m_panelHeights.push_back(panel.box->sizeHint().height() + m.groupSpacing);
+        }
+        m_panelHeights[static_cast<std::size_t>(m_order.front())] +=
+            m_header->sizeHint().height() + m.groupSpacing;
+    }
+    for (QVBoxLayout* stack : m_stacks) {
+        while (stack->count() > 0) {
+            delete stack->takeAt(0);
+        }
+        m_page->removeItem(stack);
+        delete stack;
+    }
+    m_stacks.clear();
+    if (m_sequencerPanel >= 0) {
+        m_page->removeWidget(m_panels[static_cast<std::size_t>(m_sequencerPanel)].box);
+    }
+    for (int c = 0; c < kMostColumns + 1; ++c) {
+        m_page->setColumnStretch(c, 0);
+    }
+    const auto runs = partition(columns);
+    const theme::Metrics m = theme::metrics(m_scale);
+    for (int c = 0; c < columns; ++c) {
+        auto* stack = new QVBoxLayout;
+        stack->setSpacing(m.groupSpacing);
+        if (c == 0) {
+            stack->addWidget(m_header);
+        }
+        for (const int g : runs[static_cast<std::size_t>(c)]) {
+            stack->addWidget(m_panels[static_cast<std::size_t>(g)].box);
+        }
+        stack->addStretch(1);
+        const bool overBand = c >= columns - kSequencerSpan;
+        m_page->addLayout(stack, 0, c, overBand ? 1 : 2, 1);
+        m_page->setColumnStretch(c, 1);
+        m_stacks.push_back(stack);
+    }
+    if (m_sequencerPanel >= 0) {
+        m_page->addWidget(m_panels[static_cast<std::size_t>(m_sequencerPanel)].box, 1,
+                          columns - kSequencerSpan, 1, kSequencerSpan);
+    }
+    m_page->setRowStretch(0, 1);
+    m_columnCount = columns;
+    alignColumns();
+}
+
+void ProgramEditorWindow::alignColumns() {
+    // In each group the value fields of the slider rows share one width, so that the sliders
+    // start in one line.
+    for (const Panel& panel : m_panels) {
+        int width = 0;
+        for (const int p : panel.sliderParameters) {
+            width = std::max(width, m_controls[static_cast<std::size_t>(p)].field->naturalWidth());
+        }
+        for (const int p : panel.sliderParameters) {
+            m_controls[static_cast<std::size_t>(p)].field->setColumnWidth(width);
+        }
+    }
+}
+
+void ProgramEditorWindow::applyScale(double scale) {
+    m_scale = scale;
+    theme::rescale(m_content, scale);
+    const theme::Metrics m = theme::metrics(scale);
+    m_page->setContentsMargins(m.groupSpacing, m.groupSpacing, m.groupSpacing, m.groupSpacing);
+    m_page->setHorizontalSpacing(m.groupSpacing);
+    m_page->setVerticalSpacing(m.groupSpacing);
+    m_header->layout()->setSpacing(m.columnSpacing * 2);
+    m_namePanel->setMinimumWidth(m_namePanel->fontMetrics().averageCharWidth() * kNameLength);
+    for (QVBoxLayout* stack : m_stacks) {
+        stack->setSpacing(m.groupSpacing);
+    }
+    for (const Panel& panel : m_panels) {
+        panel.grid->setHorizontalSpacing(m.columnSpacing);
+        panel.grid->setVerticalSpacing(m.rowSpacing);
+        panel.box->layout()->setContentsMargins(m.groupMargin, m.rowSpacing, m.groupMargin,
+                                                m.groupMargin);
+        panel.box->layout()->setSpacing(m.rowSpacing * 2);
+    }
+    for (Controls& c : m_controls) {
+        if (c.slider != nullptr) {
+            c.slider->setMinimumWidth(m.sliderMinimumLength);
+        }
+    }
+    for (EnvelopeThumbnail* thumb : m_thumbnails) {
+        thumb->setFixedHeight(static_cast<int>(m.rowHeight * kThumbnailRows));
+    }
+    const int stepRow = static_cast<int>(m.rowHeight * 1.6);
+    m_steps->setMaximumHeight(kSequenceCount * (stepRow + 2) + m.rowHeight / 2);
+    placeTitleMarks();
+}
+
+void ProgramEditorWindow::placeTitleMarks() {
+    for (const Panel& panel : m_panels) {
+        if (panel.titleMark == nullptr) {
+            continue;
+        }
+        QStyleOptionGroupBox option;
+        option.initFrom(panel.box);
+        option.text = panel.box->title();
+        const QRect title = panel.box->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                               QStyle::SC_GroupBoxLabel, panel.box);
+        const theme::Metrics m = theme::metrics(m_scale);
+        QSize size = panel.titleMark->sizeHint();
+        if (qobject_cast<WavePicture*>(panel.titleMark) != nullptr) {
+            const int h = title.height();
+            size = QSize(static_cast<int>(h * kWaveMarkAspect), h);
+            panel.titleMark->setFixedSize(size);
+        }
+        panel.titleMark->setGeometry(panel.box->width() - m.groupMargin - size.width(),
+                                     title.top() + (title.height() - size.height()) / 2,
+                                     size.width(), size.height());
+    }
+}
+
+void ProgramEditorWindow::settleLayouts() {
+    // Size changes climb from a field to its group and on to the page one posted request at a
+    // time; settle them all before measuring or drawing.
+    for (int depth = 0; depth < 4; ++depth) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    m_page->activate();
+}
+
+QSize ProgramEditorWindow::neededAtScaleOne(int columns) {
+    QSize& needed = m_needed[static_cast<std::size_t>(columns)];
+    if (needed.isEmpty()) {
+        const double scale = m_scale;
+        const int current = m_columnCount;
+        if (scale != 1.0) {
+            applyScale(1.0);
+        }
+        arrange(columns);
+        settleLayouts();
+        needed = m_content->minimumSizeHint();
+        if (scale != 1.0) {
+            applyScale(scale);
+        }
+        arrange(current);
+    }
+    return needed;
+}
+
+void ProgramEditorWindow::relayout() {
+    if (m_relayingOut || !isVisible()) {
+        return;
+    }
+    m_relayingOut = true;
+    const QSize whole = m_scroll->maximumViewportSize();
+    // A page taller than the window brings a scroll bar, which takes from the width.
+    const QSize withBar(whole.width() - m_scroll->verticalScrollBar()->sizeHint().width(),
+                        whole.height());
+    // The arrangement at which the page can be largest; when none fits at scale 1, the one
+    // that fits the width with the least to scroll.
+    int columns = kFewestColumns;
+    double best = -1;
+    int leastHeight = std::numeric_limits<int>::max();
+    for (int n = kFewestColumns; n <= kMostColumns; ++n) {
+        const QSize needed = neededAtScaleOne(n);
+        const QSize available = needed.height() > whole.height() ? withBar : whole;
+        const double fit = theme::fittingScale(available, needed, 0.0, kMaximumScale);
+        if (fit >= 1.0 && fit > best) {
+            best = fit;
+            columns = n;
+        } else if (best < 1.0 && needed.width() <= available.width() &&
+                   needed.height() < leastHeight) {
+            leastHeight = needed.height();
+            columns = n;
+        }
+    }
+    const double scale = std::max(1.0, std::floor(std::max(best, 1.0) / kScaleStep) * kScaleStep);
+    if (columns != m_columnCount) {
+        arrange(columns);
+    }
+    if (std::abs(scale - m_scale) > 1e-6) {
+        applyScale(scale);
+    }
+    alignColumns();
+    settleLayouts();
+    placeTitleMarks();
+    m_relayingOut = false;
+}
+
+void ProgramEditorWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void ProgramEditorWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    relayout();
+}
+
+void ProgramEditorWindow::setHotGroup(int group) {
+    if (group == m_hotGroup) {
+        return;
+    }
+    if (m_hotGroup >= 0) {
+        theme::setHot(m_panels[static_cast<std::size_t>(m_hotGroup)].box, false);
+    }
+    m_hotGroup = group;
+    // The untitled group has no title to light.
+    if (group >= 0 && !m_panels[static_cast<std::size_t>(group)].group->caption.empty()) {
+        theme::setHot(m_panels[static_cast<std::size_t>(group)].box, true);
     }
 }
 
@@ -623,6 +955,15 @@ void ProgramEditorWindow::closeNameBox() {
 
 bool ProgramEditorWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Enter || type == QEvent::Leave) {
+        const QVariant p = watched->property("hoverParameter");
+        if (p.isValid()) {
+            setHotGroup(type == QEvent::Enter ? groupOfParameter(p.toInt()) : -1);
+        }
+    }
+    if (type == QEvent::Resize && qobject_cast<QGroupBox*>(watched) != nullptr) {
+        placeTitleMarks();
+    }
     if (auto* slider = qobject_cast<QSlider*>(watched)) {
         if (type == QEvent::MouseButtonPress || type == QEvent::FocusIn) {
             closeNameBox();
@@ -642,8 +983,9 @@ bool ProgramEditorWindow::eventFilter(QObject* watched, QEvent* event) {
         openNameBox();
         return true;
     }
-    if (auto* box = qobject_cast<QGroupBox*>(watched);
-        box != nullptr && type == QEvent::MouseButtonRelease) {
+    if (auto* box = qobject_cast<QGroupBox*>(watched); box != nullptr &&
+                                                       type == QEvent::MouseButtonRelease &&
+                                                       box->property("envelope").isValid()) {
         QStyleOptionGroupBox option;
         option.initFrom(box);
         option.text = box->title();

@@ -19,6 +19,8 @@ class QListWidget;
 class QSlider;
 class QGroupBox;
 class QGridLayout;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace veltrix {
 
@@ -60,9 +62,8 @@ public:
     [[nodiscard]] std::string currentName() const override;
     void redrawEnvelopeThumbnail(int envelope) override;
 
-    // Moved by the MIDI clock follower; shown while the instrument's sequencer runs.
-    void placeSongPointer(int step);
-    void setSongPointerVisible(bool visible);
+    void placeSongPointer(int step) override;
+    void setSongPointerVisible(bool visible) override;
     // After the instrument model changed: the LFO amount sliders take the catalogue's maxima.
     void updateModelRanges();
     // Fills every control from the current part's edit buffer without sending anything.
@@ -70,11 +71,16 @@ public:
 
     [[nodiscard]] int selectedParameter() const { return m_selected; }
     [[nodiscard]] bool isActive() const { return m_active; }
+    // The layout: how many columns the groups stand in, and the scale of fonts and sizes.
+    [[nodiscard]] int columnCount() const { return m_columnCount; }
+    [[nodiscard]] double scale() const { return m_scale; }
 
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Controls {
@@ -85,10 +91,34 @@ private:
         WavePicture* wave = nullptr;
     };
 
+    // One group of the page: its panel, its grid and the picture or mark in its title band.
+    struct Panel {
+        const LayoutGroup* group = nullptr;
+        QGroupBox* box = nullptr;
+        QGridLayout* grid = nullptr;
+        QWidget* titleMark = nullptr;
+        std::vector<int> sliderParameters; // their value fields share the column's width
+    };
+
     void buildWindow();
-    QGroupBox* buildGroup(const LayoutGroup& group);
-    int addRows(QGridLayout* grid, int row, const std::vector<LayoutField>& fields);
+    void buildHeader();
+    Panel buildGroup(const LayoutGroup& group);
+    int addRows(Panel& panel, int row, int column, const std::vector<LayoutField>& fields);
     void buildControls(int parameter, const std::string& caption);
+    void watchHover(QWidget* control, int parameter);
+
+    // Layout: the groups in reading order are split into columns (the sequencer spans the
+    // last two at the bottom); the arrangement and scale that fill the window best are chosen
+    // whenever its size changes.
+    void relayout();
+    void arrange(int columns);
+    void applyScale(double scale);
+    void alignColumns();
+    void placeTitleMarks();
+    void settleLayouts();
+    [[nodiscard]] QSize neededAtScaleOne(int columns);
+    [[nodiscard]] std::vector<std::vector<int>> partition(int columns) const;
+    void setHotGroup(int group);
 
     [[nodiscard]] int currentValue(int parameter) const;
     void apply(int parameter, int value);
@@ -118,7 +148,20 @@ private:
     std::array<Controls, kProgramParameterCount> m_controls;
     std::array<EnvelopeThumbnail*, 3> m_thumbnails{};
     StepArea* m_steps = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
+    QWidget* m_header = nullptr;
+    QGridLayout* m_page = nullptr;
+    std::vector<QVBoxLayout*> m_stacks;
+    std::vector<Panel> m_panels; // as programEditorGroups()
+    std::vector<int> m_order;    // panels in reading order, the sequencer's left out
+    int m_sequencerPanel = -1;
+    std::vector<int> m_panelHeights; // at scale 1, spacing included
+    std::array<QSize, 8> m_needed{}; // page size at scale 1, by column count
+    int m_columnCount = 0;
+    double m_scale = 1.0;
+    int m_hotGroup = -1;
+    bool m_relayingOut = false;
     QLabel* m_slotLabel = nullptr;
     QLabel* m_namePanel = nullptr;
     QLineEdit* m_nameBox = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+#include "app/ui/theme.h"
 #include "editors/ui/step_cell.h"
 
 namespace veltrix {
@@ -12,9 +13,7 @@ constexpr int kPointerHeight = 3;
 constexpr int kPointerSpace = 6; // room under the last row for the pointer
 constexpr int kCellHintWidth = 36;
 constexpr int kCellHintHeight = 34;
-constexpr int kCellMinimumWidth = 20;
-constexpr int kCellMinimumHeight = 16;
-constexpr int kCellMaximumHeight = 40;
+constexpr int kCellMinimumWidth = 24; // at scale 1: room for "RST" and "100"
 } // namespace
 
 StepArea::StepArea(QWidget* parent) : QWidget(parent) {
@@ -30,32 +29,36 @@ StepArea::StepArea(QWidget* parent) : QWidget(parent) {
     m_pointer = new QFrame(this);
     m_pointer->setObjectName(QStringLiteral("SongPointer"));
     m_pointer->setAutoFillBackground(true);
-    QPalette pal = m_pointer->palette();
-    pal.setColor(QPalette::Window, QColor(230, 40, 40));
-    m_pointer->setPalette(pal);
+    const auto colourPointer = [this] {
+        QPalette pal = m_pointer->palette();
+        pal.setColor(QPalette::Window, theme::colour(theme::Colour::SongPointer));
+        m_pointer->setPalette(pal);
+    };
+    colourPointer();
+    connect(theme::notifier(), &theme::Notifier::changed, this, colourPointer);
     m_pointer->hide();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setMaximumHeight(kSequenceCount * (kCellMaximumHeight + kGap) + kPointerSpace);
 }
 
 QSize StepArea::sizeHint() const {
-    return {kStepsPerSequence * (kCellHintWidth + kGap),
-            kSequenceCount * (kCellHintHeight + kGap) + kPointerSpace};
+    const double scale = theme::scaleOf(this);
+    return {kStepsPerSequence * (static_cast<int>(kCellHintWidth * scale) + kGap),
+            kSequenceCount * (static_cast<int>(kCellHintHeight * scale) + kGap) + kPointerSpace};
 }
 
 QSize StepArea::minimumSizeHint() const {
-    return {kStepsPerSequence * (kCellMinimumWidth + kGap),
-            kSequenceCount * (kCellMinimumHeight + kGap) + kPointerSpace};
+    const theme::Metrics m = theme::metrics(theme::scaleOf(this));
+    const int width = static_cast<int>(kCellMinimumWidth * m.scale);
+    return {kStepsPerSequence * (width + kGap),
+            kSequenceCount * (m.rowHeight + kGap) + kPointerSpace};
 }
 
 QRect StepArea::cellGeometry(int step) const {
     const int column = step % kStepsPerSequence;
     const int row = step / kStepsPerSequence;
-    const int w =
-        std::max(kCellMinimumWidth, (width() - kGap * (kStepsPerSequence - 1)) / kStepsPerSequence);
+    const int w = std::max(1, (width() - kGap * (kStepsPerSequence - 1)) / kStepsPerSequence);
     const int h =
-        std::max(kCellMinimumHeight,
-                 (height() - kPointerSpace - kGap * (kSequenceCount - 1)) / kSequenceCount);
+        std::max(1, (height() - kPointerSpace - kGap * (kSequenceCount - 1)) / kSequenceCount);
     return {column * (w + kGap), row * (h + kGap), w, h};
 }
 

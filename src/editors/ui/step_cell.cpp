@@ -2,14 +2,9 @@
 
 #include <QPainter>
 
-namespace veltrix {
+#include "app/ui/theme.h"
 
-namespace {
-const QColor kBackground(16, 16, 24);
-const QColor kBar(30, 60, 170); // dark blue, still readable under yellow text
-const QColor kResetBar(220, 30, 30);
-const QColor kCaption(255, 230, 0);
-} // namespace
+namespace veltrix {
 
 StepCell::StepCell(QWidget* parent) : ClickablePicture(parent) {
     setCursor(Qt::PointingHandCursor);
@@ -33,12 +28,14 @@ QRectF StepCell::barRect() const {
 
 void StepCell::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), kBackground);
-    p.fillRect(barRect(), m_bar.kind == StepBarKind::Reset ? kResetBar : kBar);
-    p.setPen(kCaption);
-    QFont f = font();
+    using theme::Colour;
+    p.fillRect(rect(), theme::colour(Colour::StepBackground));
+    p.fillRect(barRect(), theme::colour(m_bar.kind == StepBarKind::Reset ? Colour::StepResetBar
+                                                                         : Colour::StepBar));
+    p.setPen(theme::colour(Colour::StepText));
+    QFont f = theme::font(theme::Font::Small);
     // As large as the cell allows for three characters ("RST", "100").
-    f.setPixelSize(std::max(8, std::min(height() * 11 / 20, width() * 5 / 12)));
+    f.setPixelSize(std::max(8, std::min(height() * 3 / 5, width() * 9 / 20)));
     p.setFont(f);
     p.drawText(rect(), Qt::AlignCenter, m_caption);
 }

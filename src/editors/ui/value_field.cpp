@@ -1,30 +1,35 @@
 #include "editors/ui/value_field.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "instrument/catalogue.h"
 
 namespace veltrix {
 
 namespace {
-constexpr int kPadding = 8;
 constexpr int kMinimumChars = 4;
-constexpr int kMaximumWidth = 200;
+constexpr int kMaximumWidth = 200; // at scale 1
 } // namespace
 
 ValueField::ValueField(QWidget* parent) : QLabel(parent) {
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
+    applyColours();
+    connect(theme::notifier(), &theme::Notifier::changed, this, [this] { applyColours(); });
     setAlignment(Qt::AlignCenter);
     setMargin(1);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setMinimumHeight(fontMetrics().height() + 4);
-    setMinimumWidth(fontMetrics().horizontalAdvance(QString(kMinimumChars, QLatin1Char('0'))) +
-                    kPadding);
+    theme::setFontRole(this, theme::Font::Value);
+    updateSize();
+}
+
+void ValueField::applyColours() {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, theme::colour(theme::Colour::ValueBackground));
+    pal.setColor(QPalette::WindowText, theme::colour(m_textColour));
+    setPalette(pal);
 }
 
 void ValueField::setSelected(bool selected) {
@@ -32,27 +37,68 @@ void ValueField::setSelected(bool selected) {
     QFont f = font();
     f.setBold(selected);
     setFont(f);
+    update();
 }
 
 void ValueField::reserveWidthFor(const Catalogue& catalogue, int parameter) {
-    QFont bold = font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    int widest = minimumWidth() - kPadding;
+    m_texts.clear();
     // Only values the parameter can take count, not the rest of a shared list.
     for (int v = catalogue.minimum(parameter); v <= catalogue.maximum(parameter); ++v) {
         if (const auto text = catalogue.textOfValue(parameter, v)) {
-            widest =
-                std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(text->c_str())));
+            m_texts.append(QString::fromLatin1(text->c_str()));
         }
     }
-    setFixedWidth(std::min(widest + kPadding, kMaximumWidth));
+    updateSize();
 }
 
-void ValueField::setTextColour(const QColor& colour) {
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, colour);
-    setPalette(pal);
+void ValueField::setColumnWidth(int width) {
+    m_column = width;
+    updateSize();
+}
+
+void ValueField::updateSize() {
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const theme::Metrics m = theme::metrics(theme::scaleOf(this));
+    int widest = metrics.horizontalAdvance(QString(kMinimumChars, QLatin1Char('0')));
+    for (const QString& t : m_texts) {
+        widest = std::max(widest, metrics.horizontalAdvance(t));
+    }
+    m_natural = std::min(widest + m.valueFieldPadding, static_cast<int>(kMaximumWidth * m.scale));
+    setFixedWidth(std::max(m_natural, m_column));
+    setFixedHeight(std::max(m.rowHeight, metrics.height() + 2 * margin()));
+}
+
+void ValueField::setTextColour(theme::Colour colour) {
+    m_textColour = colour;
+    applyColours();
+}
+
+void ValueField::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() != QEvent::FontChange) {
+        return;
+    }
+    // A new font from the page's scale keeps the selection's weight.
+    if (font().bold() != m_selected) {
+        QFont f = font();
+        f.setBold(m_selected);
+        setFont(f);
+        return;
+    }
+    updateSize();
+}
+
+void ValueField::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (m_selected) {
+        QPainter p(this);
+        const theme::Section s = theme::sectionOf(this);
+        p.setPen(s == theme::Section::None ? palette().color(QPalette::Highlight)
+                                           : theme::sectionAccent(s));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void ValueField::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include "app/ui/theme.h"
+
 namespace veltrix {
 
 namespace {
@@ -29,21 +31,23 @@ void WavePicture::setWave(const WaveThumbnail* points) {
 
 void WavePicture::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), QColor(250, 250, 245));
+    using theme::Colour;
+    p.fillRect(rect(), theme::colour(Colour::ThumbnailBackground));
     p.setRenderHint(QPainter::Antialiasing);
-    const double sx = (width() - 1) / static_cast<double>(kWavePointCount - 1);
+    // The canvas is 128 units wide: point i at x = i, the closing point 128 on the right edge.
+    const double sx = width() / static_cast<double>(kWavePointCount);
     const double sy = (height() - 1) / kWaveRange;
-    p.setPen(QPen(QColor(255, 128, 0), 1)); // the centre line
+    p.setPen(QPen(theme::colour(Colour::ThumbnailCentreLine), 1));
     p.drawLine(QPointF(0, kCentre * sy), QPointF(width(), kCentre * sy));
     if (m_points != nullptr) {
         QPolygonF line;
-        for (int i = 0; i < kWavePointCount; ++i) {
-            line << QPointF(i * sx, (kWaveRange - (*m_points)[static_cast<std::size_t>(i)]) * sy);
+        for (std::size_t i = 0; i < m_points->size(); ++i) {
+            line << QPointF(static_cast<double>(i) * sx, (kWaveRange - (*m_points)[i]) * sy);
         }
-        p.setPen(QPen(Qt::black, 1));
+        p.setPen(QPen(theme::colour(Colour::ThumbnailWave), 1));
         p.drawPolyline(line);
     }
-    p.setPen(QColor(120, 120, 120));
+    p.setPen(theme::colour(Colour::ThumbnailFrame));
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

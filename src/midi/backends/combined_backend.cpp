@@ -67,6 +67,13 @@ CombinedMidiBackend::openOutput(int device, MidiInputPort::ErrorCallback onError
     return backend->openOutput(number, std::move(onError));
 }
 
+bool CombinedMidiBackend::noSystemUsable() const {
+    // The built-in instrument is no MIDI system of the computer: either part having none is
+    // reason enough to tell.
+    return (m_first != nullptr && m_first->noSystemUsable()) ||
+           (m_second != nullptr && m_second->noSystemUsable());
+}
+
 std::vector<std::string> CombinedMidiBackend::takeProblems() {
     std::vector<std::string> all;
     for (MidiBackend* b : {m_first, m_second}) {

@@ -22,6 +22,7 @@ public:
     std::unique_ptr<MidiOutputPort> openOutput(int device,
                                                MidiInputPort::ErrorCallback onError) override;
     std::vector<std::string> takeProblems() override;
+    [[nodiscard]] bool noSystemUsable() const override;
 
 private:
     // How many devices the first backend had at the last enumeration of one direction.

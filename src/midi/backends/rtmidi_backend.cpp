@@ -1,8 +1,10 @@
 #include "midi/backends/rtmidi_backend.h"
 
+#include <chrono>
 #include <set>
 #include <utility>
 
+#include "midi/backends/rtmidi_jack_cycles.h"
 #include "midi/backends/rtmidi_support.h"
 
 namespace veltrix {
@@ -15,6 +17,10 @@ using rtmidi::ErrorSink;
 constexpr unsigned kInputQueueSize = 1024;
 constexpr const char* kInputPortName = "Veltrix In";
 constexpr const char* kOutputPortName = "Veltrix Out";
+// How many JACK cycles a new connection is given to come into force, and the longest wait for
+// them on a server that falls behind.
+constexpr int kJackSettleCycles = 3;
+constexpr std::chrono::milliseconds kJackSettleLimit{500};
 
 struct PortEntry {
     RtMidi::Api api;
@@ -56,7 +62,13 @@ bool openOnNewClient(std::unique_ptr<Midi>& midi, ErrorSink& sink, const PortEnt
         sink.capture();
         midi->openPort(static_cast<unsigned>(number), portName);
         sink.release();
-        return midi->isPortOpen();
+        if (!midi->isPortOpen()) {
+            return false;
+        }
+        if (entry.api == RtMidi::UNIX_JACK) {
+            rtmidi::waitForJackCycles(kJackSettleCycles, kJackSettleLimit);
+        }
+        return true;
     } catch (const std::exception&) { // RtMidiError among them
         return false;
     }
@@ -172,6 +184,7 @@ struct RtMidiBackend::Impl {
     std::vector<PortEntry> outputs;
     std::vector<std::string> problems;
     std::set<std::string> reported;
+    int usableAtLastLook = -1; // APIs that listed their ports at the last look; -1: no look yet
 
     void problem(RtMidi::Api api, const std::string& text) {
         const std::string line = rtmidi::apiName(api) + ": " + rtmidi::readable(text);
@@ -199,6 +212,7 @@ struct RtMidiBackend::Impl {
 
     std::vector<PortEntry> enumerate(bool wantInputs) {
         std::vector<PortEntry> list;
+        usableAtLastLook = 0;
         for (auto& l : listers) {
             ErrorSink& sink = wantInputs ? l->inSink : l->outSink;
             RtMidi* midi = wantInputs ? client(l->in, sink, *l) : client(l->out, sink, *l);
@@ -219,6 +233,8 @@ struct RtMidiBackend::Impl {
                 const std::string why = sink.release();
                 if (!why.empty()) {
                     problem(l->api, why);
+                } else {
+                    ++usableAtLastLook;
                 }
                 list.insert(list.end(), found.begin(), found.end());
             } catch (const RtMidiError& e) {
@@ -306,6 +322,10 @@ std::unique_ptr<MidiOutputPort> RtMidiBackend::openOutput(int device,
         return nullptr;
     }
     return port;
+}
+
+bool RtMidiBackend::noSystemUsable() const {
+    return m_impl->usableAtLastLook == 0;
 }
 
 std::vector<std::string> RtMidiBackend::takeProblems() {

@@ -29,6 +29,7 @@ public:
     std::unique_ptr<MidiOutputPort> openOutput(int device,
                                                MidiInputPort::ErrorCallback onError) override;
     std::vector<std::string> takeProblems() override;
+    [[nodiscard]] bool noSystemUsable() const override;
 
     struct Impl;
 

@@ -10,6 +10,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <optional>
+
+#include "app/ui/theme.h"
 #include "instrument/messages.h"
 #include "midi/device_inquiry.h"
 
@@ -31,10 +34,13 @@ QString latin1(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-void setCaptionColour(QPushButton* button, const QColor& colour) {
-    QPalette p = button->palette();
-    p.setColor(QPalette::ButtonText, colour);
-    button->setPalette(p);
+// A caption in one of the look's colours, or in the ordinary button text when none is given.
+void setCaptionColour(QPushButton* button, std::optional<theme::Colour> colour) {
+    if (colour) {
+        theme::setTextColour(button, *colour);
+    } else {
+        theme::clearTextColour(button);
+    }
 }
 
 void fill(QComboBox* list, const std::vector<std::string>& names) {
@@ -162,6 +168,13 @@ void MidiSetupWindow::build() {
                         QStringLiteral("Midi In -> Midi Out for Poly Keyboards"), QString());
     grid->addWidget(m_clockSensing, 3, 0, 1, 2);
     grid->addWidget(m_polyThru, 4, 0, 1, 2);
+    // MIDI systems of the computer that cannot be used, while others can: said here and in
+    // the status line rather than in a box that holds up the start.
+    m_unusable = new QLabel(this);
+    m_unusable->setObjectName(QStringLiteral("lblUnusableSystems"));
+    m_unusable->setWordWrap(true);
+    m_unusable->hide();
+    grid->addWidget(m_unusable, 5, 0, 1, 3);
 
     connect(m_enable, &QPushButton::clicked, this, [this] { enable(); });
     connect(m_disable, &QPushButton::clicked, this, [this] { disable(); });
@@ -193,6 +206,13 @@ void MidiSetupWindow::message(const QString& text) {
     }
 }
 
+void MidiSetupWindow::showUnusableSystems() {
+    const QString text = QString::fromLocal8Bit(m_ports.unusableSystems().c_str())
+                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_unusable->setText(text.isEmpty() ? QString() : QStringLiteral("Not usable: ") + text);
+    m_unusable->setVisible(!text.isEmpty());
+}
+
 void MidiSetupWindow::initialise(const PortSettings& saved) {
     {
         const QSignalBlocker block(m_activate);
@@ -207,6 +227,7 @@ void MidiSetupWindow::initialise(const PortSettings& saved) {
         fill(m_midiOut, m_ports.outputDeviceNames());
         fill(m_midiIn, inputs);
         fill(m_keyboardIn, inputs);
+        showUnusableSystems();
 
         if (validPosition(m_midiIn, saved.inputIndex)) {
             m_midiIn->setCurrentIndex(saved.inputIndex);
@@ -266,8 +287,8 @@ void MidiSetupWindow::takeListPositions() {
 
 void MidiSetupWindow::enable() {
     takeListPositions();
-    setCaptionColour(m_enable, Qt::darkGreen);
-    setCaptionColour(m_disable, Qt::black);
+    setCaptionColour(m_enable, theme::Colour::PortEnabledText);
+    setCaptionColour(m_disable, std::nullopt);
     m_ports.settings().keyboardActive = m_activate->isChecked();
     m_ports.openPorts();
     syncOptionBoxes();
@@ -283,8 +304,8 @@ void MidiSetupWindow::enable() {
 
 void MidiSetupWindow::disable() {
     takeListPositions();
-    setCaptionColour(m_enable, Qt::black);
-    setCaptionColour(m_disable, Qt::red);
+    setCaptionColour(m_enable, std::nullopt);
+    setCaptionColour(m_disable, theme::Colour::PortDisabledText);
     m_ports.closePorts();
     poll(); // goes nowhere while the output is closed, and leaves the caption at "Midi Setup"
 }

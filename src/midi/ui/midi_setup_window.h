@@ -13,6 +13,7 @@
 #include "midi/scheduler.h"
 
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QPushButton;
 class QKeyEvent;
@@ -63,6 +64,7 @@ private:
     void build();
     void takeListPositions();
     void syncOptionBoxes();
+    void showUnusableSystems();
     void message(const QString& text);
     void portListChosen();
     void activateClicked();
@@ -85,6 +87,7 @@ private:
     QCheckBox* m_status = nullptr;
     QCheckBox* m_clockSensing = nullptr;
     QCheckBox* m_polyThru = nullptr;
+    QLabel* m_unusable = nullptr;
 };
 
 } // namespace veltrix

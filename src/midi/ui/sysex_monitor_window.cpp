@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QTreeWidget>
 
+#include "app/ui/theme.h"
+
 namespace veltrix {
 
 namespace {
@@ -14,6 +16,7 @@ constexpr int kNumberColumnWidth = 60;
 QTreeWidget* makeList(QWidget* parent, const QString& name) {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(name);
+    theme::setFontRole(list, theme::Font::Monospace); // message bytes line up in columns
     list->setColumnCount(2);
     list->setHeaderHidden(true);
     list->setRootIsDecorated(false);

@@ -3,9 +3,11 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "app/app_info.h"
@@ -123,25 +125,32 @@ TEST_F(Dialogs, MessagesInARowEachWaitForTheirOk) {
     EXPECT_EQ(beeps, 2);
 }
 
-TEST_F(Dialogs, DialogsAreCentredOverTheMainWindow) {
+TEST_F(Dialogs, DialogsAboutBoxAndSupportWindowAreCentredOnTheScreen) {
+    // The main window stands off-centre; its dialogs still open in the middle of the screen.
     QMainWindow main;
-    main.setGeometry(100, 80, 900, 600);
+    main.setGeometry(20, 30, 500, 300);
     main.show();
-    const QPoint mainCentre = main.frameGeometry().center();
-    for (const char* name : {"Mesx", "MesQ", "msbo"}) {
-        whenModalShown(name, [mainCentre, name](QWidget* d) {
+    const QPoint screenCentre = main.screen()->availableGeometry().center();
+    ASSERT_GT((main.frameGeometry().center() - screenCentre).manhattanLength(), 50);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"Mesx", [&main] { showMessage(&main, "x"); }},
+        {"MesQ", [&main] { askQuestion(&main, "x"); }},
+        {"msbo", [&main] { showNotice(&main, "x"); }},
+        {"About", [&main] { showAboutBox(&main); }},
+        {"HowTo", [&main] { showSupportWindow(&main); }},
+    };
+    for (const auto& [name, show] : cases) {
+        bool seen = false;
+        whenModalShown(name, [screenCentre, &seen, &main, name = name](QWidget* d) {
+            seen = true;
             EXPECT_TRUE(d->isModal()) << name;
+            EXPECT_EQ(d->parentWidget(), &main) << name;
             const QPoint c = d->frameGeometry().center();
-            EXPECT_LE((c - mainCentre).manhattanLength(), 2) << name;
+            EXPECT_LE((c - screenCentre).manhattanLength(), 2) << name;
             d->close();
         });
-        if (QString(name) == "Mesx") {
-            showMessage(&main, "x");
-        } else if (QString(name) == "MesQ") {
-            askQuestion(&main, "x");
-        } else {
-            showNotice(&main, "x");
-        }
+        show();
+        EXPECT_TRUE(seen) << name;
     }
 }
 

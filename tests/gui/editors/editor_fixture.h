@@ -4,11 +4,15 @@
 // and a recording output port standing in for the wire.
 
 #include <QApplication>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWidget>
 #include <memory>
 #include <vector>
 
 #include "app/ui/pick_menu.h"
+#include "app/ui/theme.h"
 #include "editors/keyboard_player_callbacks.h"
 #include "instrument/catalogue.h"
 #include "instrument/editor_context.h"
@@ -42,6 +46,7 @@ struct EditorFixture {
     PickMenuHolder menus{catalogue};
 
     EditorFixture() {
+        theme::install(LookChoice::Light); // the editor's windows as the application shows them
         outgoing.setOutput(&port);
         // As the application wires the pickers: a choice applies to the part being edited.
         menus.setApplyParameter(
@@ -83,6 +88,21 @@ struct EditorFixture {
         store.receiveProgramDump(msg::editBufferDump(programData));
     }
 };
+
+// Where a slider draws its handle, so a press grabs it instead of paging.
+inline QPoint sliderHandleCentre(QSlider* s) {
+    QStyleOptionSlider option;
+    option.initFrom(s);
+    option.orientation = s->orientation();
+    option.minimum = s->minimum();
+    option.maximum = s->maximum();
+    option.sliderPosition = s->sliderPosition();
+    option.sliderValue = s->value();
+    option.upsideDown = s->invertedAppearance() != (option.orientation == Qt::Vertical);
+    return s->style()
+        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s)
+        .center();
+}
 
 template <typename T> T* find(QWidget* root, const QString& name) {
     return root->findChild<T*>(name);

@@ -5,6 +5,8 @@
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
@@ -69,18 +71,7 @@ protected:
         QMouseEvent event(type, at, to->mapToGlobal(at), button, held, Qt::NoModifier);
         QApplication::sendEvent(to, &event);
     }
-    static QPoint handleOf(QSlider* s) {
-        QStyleOptionSlider option;
-        option.initFrom(s);
-        option.orientation = s->orientation();
-        option.minimum = s->minimum();
-        option.maximum = s->maximum();
-        option.sliderPosition = s->sliderPosition();
-        option.sliderValue = s->value();
-        return s->style()
-            ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s)
-            .center();
-    }
+    static QPoint handleOf(QSlider* s) { return testing::sliderHandleCentre(s); }
 
     EditorFixture f;
     ProgramEditorWindow editor;
@@ -88,6 +79,19 @@ protected:
     EnvelopeEditorWindow vca;
     EnvelopeEditorWindow third;
 };
+
+TEST_F(EnvelopeEditor, HandlesAreLargeEnoughToGrabAtEverySize) {
+    start(filter, {{18, 0}, {19, 110}, {20, 100}, {21, 110}});
+    auto* area = filter.findChild<EnvelopeDrawing*>(QStringLiteral("envA"));
+    for (const QSize size : {filter.minimumSizeHint(), QSize(560, 420), QSize(1200, 800)}) {
+        filter.resize(size);
+        QApplication::processEvents();
+        for (int h = 0; h < 3; ++h) {
+            EXPECT_GE(area->handleRect(h).width(), 12) << h << " at " << size.width();
+            EXPECT_GE(area->handleRect(h).height(), 12) << h << " at " << size.width();
+        }
+    }
+}
 
 TEST_F(EnvelopeEditor, AttackHandleIsHeldWithinItsRange) {
     start(filter, {{18, 40}, {19, 20}});
@@ -155,6 +159,39 @@ TEST_F(EnvelopeEditor, GroupTimeSliderShiftsTheTimes) {
     EXPECT_EQ(stored(20), 64);
     for (const auto& [p, v] : f.parameterChanges()) {
         EXPECT_NE(p, 20) << "sustain was sent";
+    }
+}
+
+TEST_F(EnvelopeEditor, GroupMovesByKeyOrWheelStartFromTheTimesAsTheyAreNow) {
+    // Each such move used to shift the times recorded at the last mouse press, undoing edits
+    // made since.
+    const auto key = [](QSlider* s) { QTest::keyClick(s, Qt::Key_Right); };
+    const auto wheel = [](QSlider* s) {
+        const QPointF at(s->width() / 2.0, s->height() / 2.0);
+        QWheelEvent e(at, s->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(s, &e);
+    };
+    const std::pair<const char*, std::function<void(QSlider*)>> sources[] = {{"key", key},
+                                                                             {"wheel", wheel}};
+    for (const auto& [what, move] : sources) {
+        SCOPED_TRACE(what);
+        start(filter, {{18, 10}, {19, 10}, {20, 64}, {21, 10}});
+        auto* group = filter.findChild<QSlider*>(QStringLiteral("HSlider1"));
+        QTest::mouseClick(group, Qt::LeftButton, {}, handleOf(group));
+        filter.findChild<QSlider*>(QStringLiteral("qSv_18"))->setValue(50); // a later edit
+        for (int round = 0; round < 2; ++round) {
+            const int before = group->value();
+            const int attack = stored(18);
+            const int decay = stored(19);
+            move(group);
+            const int moved = group->value() - before;
+            ASSERT_GT(moved, 0);
+            EXPECT_EQ(stored(18), attack + moved);
+            EXPECT_EQ(stored(19), decay + moved);
+        }
+        EXPECT_GT(stored(18), 50);
+        EXPECT_EQ(stored(20), 64);
     }
 }
 

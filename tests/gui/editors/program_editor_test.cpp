@@ -4,9 +4,12 @@
 #include <QMenu>
 #include <QSlider>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include "app/ui/theme.h"
 #include "editor_fixture.h"
 #include "editors/envelope_kind.h"
 #include "editors/ui/envelope_thumbnail.h"
@@ -86,6 +89,99 @@ TEST_F(ProgramEditor, MouseDragOverASliderSendsNoRepeats) {
     }
     EXPECT_EQ(sent.back().second, s->value());
     EXPECT_EQ(window.selectedParameter(), 33); // pressing a slider selects its parameter
+}
+
+// Drags a slider's handle sideways by dx pixels and tells how far its value moved.
+int dragBy(QSlider* s, int dx, Qt::KeyboardModifiers modifiers) {
+    const int before = s->value();
+    const QPoint start = testing::sliderHandleCentre(s);
+    const auto send = [s, modifiers](QEvent::Type type, const QPoint& at, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, s->mapToGlobal(at), Qt::LeftButton, held, modifiers);
+        QApplication::sendEvent(s, &e);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int x = 1; x <= dx; ++x) {
+        send(QEvent::MouseMove, start + QPoint(x, 0), Qt::LeftButton);
+    }
+    send(QEvent::MouseButtonRelease, start + QPoint(dx, 0), Qt::NoButton);
+    return s->value() - before;
+}
+
+TEST_F(ProgramEditor, ShiftDragMovesASliderAtATenthOfTheSpeed) {
+    // A parameter of 0..127, dragged from the middle.
+    int p = -1;
+    for (int q = 0; q < kProgramParameterCount && p < 0; ++q) {
+        if (f.catalogue.minimum(q) == 0 && f.catalogue.maximum(q) == 127 &&
+            window.findChild<QSlider*>(QStringLiteral("qSv_%1").arg(q)) != nullptr) {
+            p = q;
+        }
+    }
+    ASSERT_GE(p, 0);
+    QSlider* s = slider(p);
+    ASSERT_GE(s->width(), 120);
+    setStored(p, 30);
+    const int plain = dragBy(s, 60, Qt::NoModifier);
+    setStored(p, 30);
+    const int fine = dragBy(s, 60, Qt::ShiftModifier);
+    EXPECT_GE(plain, 20) << "a plain drag of 60 px crosses a good part of the range";
+    EXPECT_GE(fine, 1);
+    EXPECT_LE(fine, plain / 10 + 1);
+    EXPECT_EQ(stored(p), 30 + fine) << "every value reached was applied";
+}
+
+TEST_F(ProgramEditor, EachWheelNotchStepsBySingleValues) {
+    QSlider* s = slider(22); // Resonance 0..100
+    setStored(22, 50);
+    const auto wheel = [s](int delta) {
+        QWheelEvent e(QPointF(5, 5), s->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(s, &e);
+    };
+    const std::pair<int, int> notches[] = {{120, 51}, {-120, 50}, {240, 52}, {60, 52}, {60, 53}};
+    for (const auto& [delta, expected] : notches) {
+        wheel(delta);
+        EXPECT_EQ(stored(22), expected) << delta;
+    }
+    EXPECT_EQ(f.parameterChanges(), (Changes{{22, 51}, {22, 50}, {22, 51}, {22, 52}, {22, 53}}));
+}
+
+TEST_F(ProgramEditor, TheGroupOfTheControlUnderTheMouseLightsItsTitle) {
+    struct Case {
+        const char* control;
+        const char* group; // nullptr: no title lights (the untitled group)
+    };
+    const Case cases[] = {
+        {"qSv_16", "grp_Low-PassFilter"},
+        {"qSd_40", "grp_LFO1"},
+        {"qSp_43", "grp_LFO1"},
+        {"qSp_119", "grp_Controls"},
+        {"qSw_10", "grp_OSC3"},
+        {"qSp_57", "grp_Sequencer"},
+        {"qSo_34", nullptr},
+        {"qSv_31", nullptr},
+        {"qSp_49", "grp_Envelope3"},
+    };
+    const auto hot = [this] {
+        QStringList lit;
+        for (const QGroupBox* box : window.findChildren<QGroupBox*>()) {
+            if (theme::isHot(box)) {
+                lit << box->objectName();
+            }
+        }
+        return lit;
+    };
+    for (const auto& c : cases) {
+        QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(c.control));
+        ASSERT_NE(w, nullptr) << c.control;
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(w, &enter);
+        EXPECT_EQ(hot(),
+                  c.group != nullptr ? QStringList{QString::fromLatin1(c.group)} : QStringList{})
+            << c.control;
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w, &leave);
+        EXPECT_TRUE(hot().isEmpty()) << c.control;
+    }
 }
 
 TEST_F(ProgramEditor, TypedValuesApplyDigitByDigitWithinRange) {

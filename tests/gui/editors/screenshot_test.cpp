@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSlider>
 #include <gtest/gtest.h>
 
@@ -12,23 +13,20 @@
 #include "editors/ui/envelope_editor_window.h"
 #include "editors/ui/program_editor_window.h"
 #include "editors/ui/value_field.h"
+#include "tests/support/screenshots.h"
 
 namespace veltrix {
 namespace {
 
-using testing::EditorFixture;
+using testing::namedControls;
+using testing::screenshotFolder;
 
-QString screenshotFolder() {
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.cdUp(); // the tests live in build/tests
-    dir.mkpath(QStringLiteral("screenshots"));
-    return dir.filePath(QStringLiteral("screenshots"));
-}
+using testing::EditorFixture;
 
 void fillWaves(InstrumentData& data) {
     for (int w = 0; w < kWaveThumbnailCount; ++w) {
-        for (int i = 0; i < kWavePointCount; ++i) {
-            const double phase = (i + 1) / static_cast<double>(kWavePointCount);
+        for (int i = 0; i <= kWavePointCount; ++i) {
+            const double phase = (i % kWavePointCount + 1) / static_cast<double>(kWavePointCount);
             const double saw = 2 * phase - 1;
             const double tri = 1 - 4 * std::abs(phase - 0.5);
             const double mix = (w % 4) / 3.0;
@@ -38,28 +36,18 @@ void fillWaves(InstrumentData& data) {
     }
 }
 
-// The named controls of a window, in the coordinates of the widget they scroll with.
-std::vector<std::pair<QString, QRect>> namedControls(QWidget* window, QWidget* page) {
-    static const QRegularExpression kNamed(QStringLiteral("^(qSd|qSp|qSv|qSo|qSw|envThumb)_"));
-    std::vector<std::pair<QString, QRect>> out;
-    for (QWidget* w : window->findChildren<QWidget*>(kNamed)) {
-        if (w->isVisible()) {
-            out.emplace_back(w->objectName(), QRect(w->mapTo(page, QPoint(0, 0)), w->size()));
-        }
-    }
-    return out;
-}
-
 TEST(ProgramEditorLayout, NoControlOverlapsAnotherAtAnySize) {
     EditorFixture f;
     ProgramEditorWindow editor(f.context, f.store, f.keys.callbacks(), f.menus);
     f.receive(f.varietyProgram());
     editor.show();
-    QWidget* page = editor.findChild<QWidget*>(QStringLiteral("CurSndT"))->parentWidget();
-    for (const QSize size : {QSize(1366, 768), QSize(1024, 600), QSize(1920, 1080)}) {
+    QWidget* page = editor.findChild<QWidget*>(QStringLiteral("SndMPage"));
+    auto* scroll = editor.findChild<QScrollArea*>();
+    for (const QSize size :
+         {QSize(1366, 768), QSize(1024, 600), QSize(1920, 1080), QSize(2560, 1440)}) {
         editor.resize(size);
         QApplication::processEvents();
-        const auto controls = namedControls(&editor, page);
+        const auto controls = namedControls(page);
         ASSERT_GT(controls.size(), 2U * kProgramParameterCount); // every value and caption
         for (std::size_t i = 0; i < controls.size(); ++i) {
             EXPECT_TRUE(page->rect().contains(controls[i].second))
@@ -70,12 +58,11 @@ TEST(ProgramEditorLayout, NoControlOverlapsAnotherAtAnySize) {
                     << controls[j].first.toStdString() << " at " << size.width();
             }
         }
+        // From a laptop's width on, nothing needs a sideways scroll.
+        if (size.width() >= 1366) {
+            EXPECT_LE(page->width(), scroll->viewport()->width()) << size.width();
+        }
     }
-    // At the smallest size of a 1366 x 768 screen the whole editor is there without scrolling.
-    editor.resize(1366, 768);
-    QApplication::processEvents();
-    EXPECT_LE(page->width(), 1366);
-    EXPECT_LE(page->height(), 768);
 }
 
 TEST(Screenshots, ProgramEditorAndEnvelopeEditor) {

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/ui/theme.h"
 #include "instrument/messages.h"
 #include "midi/backends/virtual_backend.h"
 #include "sim/in_process_simulator.h"
@@ -203,13 +204,17 @@ TEST_F(SetupWindowTest, DisableReleasesAndEnableReopensAndPollsLater) {
     QTest::mouseClick(disableButton, Qt::LeftButton);
     EXPECT_FALSE(ports.inputOpen() || ports.outputOpen() || ports.keyboardOpen());
     EXPECT_EQ(window->windowTitle(), "Midi Setup"); // the poll could not leave
-    EXPECT_EQ(disableButton->palette().color(QPalette::ButtonText), QColor(Qt::red));
-    EXPECT_EQ(enableButton->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    // "Disable" red, "Enable " in the plain caption colour; the other way round after Enable.
+    const QColor plain = QApplication::palette().color(QPalette::ButtonText);
+    EXPECT_EQ(disableButton->palette().color(QPalette::ButtonText),
+              theme::colour(theme::Colour::PortDisabledText));
+    EXPECT_EQ(enableButton->palette().color(QPalette::ButtonText), plain);
 
     QTest::mouseClick(enableButton, Qt::LeftButton);
     EXPECT_TRUE(ports.inputOpen() && ports.outputOpen() && ports.keyboardOpen());
-    EXPECT_EQ(enableButton->palette().color(QPalette::ButtonText), QColor(Qt::darkGreen));
-    EXPECT_EQ(disableButton->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    EXPECT_EQ(enableButton->palette().color(QPalette::ButtonText),
+              theme::colour(theme::Colour::PortEnabledText));
+    EXPECT_EQ(disableButton->palette().color(QPalette::ButtonText), plain);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(window->windowTitle(), "Midi Setup");
     scheduler.advance(kPollDelayMs - 1);

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "app/ui/pick_menu.h"
+#include "editors/ui/program_editor_window.h"
 #include "instrument/messages.h"
 #include "midi/sysex_monitor.h"
 #include "shell_fixture.h"
@@ -274,6 +275,32 @@ TEST_F(Shell, DestinationPickerChoiceSetsTheParameterOfTheEditedPart) {
     velocity->trigger();
     EXPECT_EQ(harness->data().editBuffers[0][57], 71);
     EXPECT_EQ(receivedCount(msg::parameterChange(57, 71)), 1);
+}
+
+TEST_F(Shell, TheInstrumentsClockMovesTheProgramEditorsSongPointer) {
+    startAndWait();
+    harness->ports().settings().clockSensing = true;
+    harness->ports().openPorts();
+    auto* pointer = harness->programEditor()->findChild<QWidget*>(QStringLiteral("SongPointer"));
+    ASSERT_NE(pointer, nullptr);
+    const auto play = [this](const Bytes& m, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            backend.sendFromDevice(simulator->device(), m);
+        }
+        QApplication::processEvents();
+    };
+    constexpr int kClocksPerStep = 48; // clock divide 0, a half note a step
+    for (const std::uint8_t begin : {kMidiStart, kMidiContinue}) {
+        SCOPED_TRACE(begin);
+        play({begin});
+        EXPECT_TRUE(pointer->isVisible());
+        play({kMidiClock});
+        const int first = pointer->x();
+        play({kMidiClock}, 3 * kClocksPerStep);
+        EXPECT_GT(pointer->x(), first) << "the pointer did not move on to step 3";
+        play({kMidiStop});
+        EXPECT_FALSE(pointer->isVisible());
+    }
 }
 
 } // namespace

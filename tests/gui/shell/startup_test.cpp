@@ -5,6 +5,7 @@
 #include "app/ui/splash_window.h"
 #include "editors/ui/program_editor_window.h"
 #include "instrument/messages.h"
+#include "midi/backends/combined_backend.h"
 #include "shell_fixture.h"
 
 namespace veltrix::testing {
@@ -79,6 +80,7 @@ TEST_F(Shell, OpensTheMidiSetupAtTheFirstActivationWhenTheSettingsSaySo) {
     main.activateWindow();
     QWidget* setup = harness->midiSetupWindow();
     ASSERT_TRUE(QTest::qWaitFor([setup] { return setup->isVisible(); }, kStartTimeoutMs));
+    EXPECT_EQ(setup->window(), &main) << "a child of the main window";
 
     setup->hide();
     main.activateWindow();
@@ -150,6 +152,49 @@ TEST_F(Shell, BitmapBackgroundChoiceTakesTheTileFilesThatExist) {
         EXPECT_EQ(pictures.backgrounds[1].size(), second) << "choice" << choice;
         EXPECT_EQ(pictures.backgrounds[0].size(), QSize(64, 64)) << "tileA.bmp is missing";
         EXPECT_FALSE(pictures.on.isNull());
+        harness.reset();
+    }
+}
+
+TEST_F(Shell, AnUnusableMidiSystemIsToldWithoutHoldingUpTheStart) {
+    // A computer without an ALSA sequencer: only when no MIDI system at all is left does a
+    // message wait for OK; otherwise the start goes on and opens the ports unattended.
+    struct NoAlsa : MidiBackend {
+        bool noneUsable = false;
+        bool told = false;
+        std::vector<MidiDeviceInfo> inputDevices() override { return {}; }
+        std::vector<MidiDeviceInfo> outputDevices() override { return {}; }
+        std::unique_ptr<MidiInputPort> openInput(int, MidiInputPort::MessageCallback,
+                                                 MidiInputPort::ErrorCallback) override {
+            return nullptr;
+        }
+        std::unique_ptr<MidiOutputPort> openOutput(int, MidiInputPort::ErrorCallback) override {
+            return nullptr;
+        }
+        std::vector<std::string> takeProblems() override {
+            return std::exchange(told, true) ? std::vector<std::string>{}
+                                             : std::vector<std::string>{"ALSA: no sequencer"};
+        }
+        [[nodiscard]] bool noSystemUsable() const override { return noneUsable; }
+    };
+    for (const bool noneUsable : {false, true}) {
+        SCOPED_TRACE(noneUsable);
+        messages.clear();
+        NoAlsa system;
+        system.noneUsable = noneUsable;
+        CombinedMidiBackend both(&backend, &system);
+        harness = std::make_unique<AppHarness>(folder, both, fastOptions());
+        MainWindow& main = startAndWait();
+        EXPECT_TRUE(harness->ports().outputOpen());
+        auto* field = main.findChild<QLabel*>(QStringLiteral("StatC"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), QStringLiteral("Not usable: ALSA: no sequencer"));
+        auto* note =
+            harness->midiSetupWindow()->findChild<QLabel*>(QStringLiteral("lblUnusableSystems"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->text(), QStringLiteral("Not usable: ALSA: no sequencer"));
+        EXPECT_EQ(messages, noneUsable ? std::vector<std::string>{"ALSA: no sequencer"}
+                                       : std::vector<std::string>{});
         harness.reset();
     }
 }

@@ -30,6 +30,23 @@ TEST(ProgramEditorLayout, EveryParameterHasExactlyOneField) {
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(kProgramParameterCount));
 }
 
+TEST(ProgramEditorLayout, EachParameterBelongsToTheGroupThatShowsIt) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "OSC 1"},       {15, "OSC 4"},     {16, "Low-Pass Filter"},  {31, ""},
+        {49, "Envelope 3"}, {56, "Sequencer"}, {74, "Osc 3 and 4 Mods"}, {87, "Modulation"},
+        {111, "LFO 4"},     {119, "Controls"}, {115, "External Input"},  {102, "Delay"},
+    };
+    const auto& groups = programEditorGroups();
+    for (const auto& [parameter, caption] : cases) {
+        const int g = groupOfParameter(parameter);
+        ASSERT_GE(g, 0) << parameter;
+        EXPECT_EQ(groups[static_cast<std::size_t>(g)].caption, caption) << parameter;
+    }
+    for (const int outside : {-1, kProgramParameterCount, kFirstStepParameter + 3}) {
+        EXPECT_EQ(groupOfParameter(outside), -1) << outside;
+    }
+}
+
 TEST(ProgramEditorLayout, FieldsWithoutCaptionAreDestinations) {
     // A second field without caption on a row is the destination of the row's amount.
     for (const auto& group : programEditorGroups()) {

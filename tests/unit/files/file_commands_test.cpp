@@ -8,6 +8,7 @@
 #include "files/bank_files.h"
 #include "files/file_io.h"
 #include "files/library_files.h"
+#include "files/patch_name_export.h"
 #include "instrument/messages.h"
 #include "test_support.h"
 
@@ -504,6 +505,50 @@ TEST_F(FileCommandsTest, PatchNameFiles) {
     EXPECT_EQ(dialogs.back().proposedName, "Ombrel Veltrix.ins");
     EXPECT_EQ(dialogs.back().title, "Create Cakewalk Instrument file");
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FileCommandsTest, MidnamAndReabankFilesAreAskedForAndWrittenWhole) {
+    test::fillRandom(data, 21);
+    struct Case {
+        std::optional<std::string> (FileCommands::*create)(std::string&);
+        std::string proposed, title, filter, created;
+        std::string (*build)(const ProgramBanks&, const ListedBanks&);
+    };
+    const std::vector<Case> cases{
+        {&FileCommands::createMidnamFile, "Ombrel Veltrix.midnam", "Create MIDI Name Document",
+         "MIDI Name Document (*.midnam)|*.midnam|",
+         "MIDI Name Document created in: ", &midnamDocument},
+        {&FileCommands::createReabankFile, "Ombrel Veltrix.reabank", "Create REAPER Bank File",
+         "REAPER Bank File (*.reabank)|*.reabank|", "REAPER Bank File created in: ", &reabankFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        messages.clear();
+        std::string remembered;
+        answer(file("hosts.out"));
+        const auto text = (commands.*c.create)(remembered);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(dialogs.back().proposedName, c.proposed);
+        EXPECT_EQ(dialogs.back().title, c.title);
+        EXPECT_EQ(dialogs.back().filter, c.filter);
+        EXPECT_EQ(dialogs.back().mode, FileDialogRequest::Mode::Save);
+        EXPECT_EQ(*text, c.build(data.programBanks, kEveryProgramBank));
+        EXPECT_EQ(toString(readBytes(file("hosts.out"))), *text);
+        EXPECT_EQ(remembered, pathToUtf8(file("hosts.out")));
+        EXPECT_EQ(messages, std::vector<std::string>{c.created + "\r\n" + remembered});
+
+        // The remembered path is proposed next time; a cancelled dialog writes nothing.
+        EXPECT_FALSE((commands.*c.create)(remembered));
+        EXPECT_EQ(dialogs.back().proposedName, pathToUtf8(file("hosts.out")));
+        EXPECT_EQ(messages.size(), 1U);
+
+        // A folder that does not exist: the user is told, nothing half-written stays behind.
+        answer(dir / "no-such-folder" / "x.out");
+        messages.clear();
+        ASSERT_TRUE((commands.*c.create)(remembered));
+        ASSERT_EQ(messages.size(), 1U);
+        EXPECT_EQ(messages[0].rfind("Invalid Path\r\n", 0), 0U) << messages[0];
+    }
 }
 
 } // namespace

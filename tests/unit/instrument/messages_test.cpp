@@ -1,8 +1,10 @@
 #include "instrument/messages.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "instrument/codec.h"
+#include "instrument/instrument_data.h"
 
 namespace veltrix {
 namespace {
@@ -43,6 +45,36 @@ TEST(Messages, BuiltBytes) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.built, c.expected) << c.what;
+    }
+}
+
+TEST(Messages, ReceivedChangeValuesAlwaysFitAByte) {
+    const ParsedMessage p = parseMessage({0xF0, 1, 0x20, 1, 1, 0x16, 0x7F, 0x7F, 0xF7});
+    EXPECT_EQ(p.kind, MessageKind::ParameterChange);
+    EXPECT_EQ(p.index, 22);
+    EXPECT_EQ(p.value, 255);
+    EXPECT_EQ(joinValue(0x31, 0x42), 0x21);
+}
+
+TEST(Messages, NameBytesThatCannotTravelGoOutAsQuestionMarks) {
+    struct Case {
+        std::string name;
+        std::string sent;
+    } cases[] = {
+        {"Plain Name 0-9~ ", "Plain Name 0-9~ "},
+        {"Caf\xE9 au lait   ", "Caf? au lait   "},
+        {"Split\xF7Here      ", "Split?Here      "},
+        {"\xF0\x80\xFF\x7F            ", "???\x7F            "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent);
+        const Bytes m = msg::programName(3, 127, padName(c.name));
+        ASSERT_EQ(m.size(), msglen::kProgramName);
+        EXPECT_EQ(std::string(m.begin() + 7, m.end() - 1), padName(c.sent));
+        // One message: nothing but the last byte has its top bit set.
+        EXPECT_EQ(std::count_if(m.begin() + 1, m.end(), [](std::uint8_t b) { return b > 0x7F; }),
+                  1);
+        EXPECT_EQ(sysExName(c.name), c.sent);
     }
 }
 

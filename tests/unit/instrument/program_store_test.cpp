@@ -194,6 +194,25 @@ TEST(ProgramStore, StepRefreshesStatusAndSequenceLength) {
     EXPECT_EQ(e.port.sent, (std::vector<Bytes>{msg::stepChange(17, 101)}));
 }
 
+TEST(ProgramStore, QuietlyStoredStepsLeaveTheSequencerSlidersAndGoOutInOneDump) {
+    Editor e;
+    e.stores.program.storeStep(2, kStepOff);
+    e.stores.program.storeStep(16, kStepReset);
+    e.stores.program.storeStep(70, 5); // no such step: nothing happens
+    EXPECT_TRUE(e.port.sent.empty());
+    EXPECT_EQ(e.data.editBuffers[0][kFirstStepParameter + 2], kStepOff);
+    EXPECT_TRUE(e.log.has("editor.step 2 102"));
+    EXPECT_TRUE(e.log.has("seq.steptext 16 RST"));
+    EXPECT_TRUE(e.log.with("seq.stepslider").empty());
+
+    e.log.clear();
+    e.stores.program.sendEditBufferWithoutReload();
+    ASSERT_EQ(e.port.sent.size(), 1U);
+    EXPECT_EQ(e.port.sent[0], msg::editBufferDump(dataFromEditBuffer(e.data.editBuffers[0])));
+    EXPECT_TRUE(e.log.with("seq.stepslider").empty()) << "the windows are not reloaded";
+    EXPECT_TRUE(e.log.with("editor.parameter").empty());
+}
+
 TEST(ProgramStore, EditBufferDataLowersStepsAboveTheirMaximum) {
     Editor e;
     EditBuffer& b = e.data.editBuffers[0];
@@ -319,6 +338,38 @@ TEST(ProgramStore, MonoModelAsksForTheNameAfterEveryDump) {
     }
 }
 
+TEST(ProgramStore, AReceivedProgramShowsTheNameItsSlotHas) {
+    struct Case {
+        const char* what;
+        bool fromSlot;
+        std::string stored; // the name bank B slot 12 holds
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"edit buffer, named slot",
+         false,
+         "Warm Bass       ",
+         {"editor.slot [  B012] [Warm Bass       ]"}},
+        {"slot dump, named slot", true, "Warm Bass", {"editor.slot [  B012] [Warm Bass       ]"}},
+        {"edit buffer, blank slot", false, std::string(16, ' '), {}},
+        {"edit buffer, slot never named", false, "", {}},
+    };
+    for (const Case& c : cases) {
+        Editor e;
+        e.state().currentProgramBank = 1;
+        e.state().currentProgramSlot = 11;
+        e.data.programBanks[1][11].name = c.stored;
+        e.state().displayOnly = true;
+        e.stores.program.receiveProgramDump(c.fromSlot
+                                                ? bankDump(1, 11, testing::sampleProgram())
+                                                : msg::editBufferDump(testing::sampleProgram()));
+        EXPECT_EQ(e.log.with("editor.slot"), c.shown) << c.what;
+        if (!c.shown.empty()) {
+            EXPECT_EQ(e.stores.program.currentName(), "Warm Bass       ") << c.what;
+        }
+    }
+}
+
 TEST(ProgramStore, DumpsDuringABulkReceiveGoToTheBanks) {
     Editor e;
     e.views.bulkReceive = &e.bulkReceive;
@@ -405,6 +456,47 @@ TEST(ProgramStore, RenameKeepsSixteenCharacters) {
     EXPECT_EQ(e.data.programBanks[0][4].name, "A Very Long Prog");
     EXPECT_EQ(e.port.sent, std::vector<Bytes>{nameMessage(0, 4, "A Very Long Prog")});
     EXPECT_TRUE(e.log.has("sndb.row 0 4 [A Very Long Prog]"));
+}
+
+TEST(ProgramStore, ANameWithBytesSysExCannotCarryGoesOutWithQuestionMarks) {
+    // Kept as typed in the editor; only the wire gets the stand-ins, so an F7 cannot cut the
+    // message short.
+    const std::string typed = "Caf\xE9\xF7"
+                              "Bass";
+    const Bytes expected = {0xF0, 1,   0x20, 1,   17,  0,   4,   'C', 'a', 'f', '?', '?',
+                            'B',  'a', 's',  's', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0xF7};
+    {
+        Editor e;
+        e.stores.program.renameProgramSlot(typed, 0, 4);
+        EXPECT_EQ(e.data.programBanks[0][4].name, padName(typed));
+        EXPECT_EQ(e.port.sent, std::vector<Bytes>{expected});
+    }
+    {
+        Editor e;
+        ProgramRecord r;
+        r.data = std::string(kProgramDataSize, '\x11');
+        r.name = typed;
+        e.stores.program.writeProgramToSlot(r, 0, 4);
+        ASSERT_EQ(e.port.sent.size(), 2U);
+        EXPECT_EQ(e.port.sent[1], expected);
+    }
+}
+
+TEST(Views, StepPointersGoToTheProgramEditorAndAnOpenSequencer) {
+    for (const bool sequencerOpen : {true, false}) {
+        Editor e;
+        e.sequencer.open = sequencerOpen;
+        e.views.showStepPointers(true);
+        e.views.moveStepPointers(7);
+        e.views.showStepPointers(false);
+        std::vector<std::string> expected = {"editor.pointer shown 1", "editor.pointer 7",
+                                             "editor.pointer shown 0"};
+        if (sequencerOpen) {
+            expected = {"editor.pointer shown 1", "seq.pointer shown 1",    "editor.pointer 7",
+                        "seq.pointer 7",          "editor.pointer shown 0", "seq.pointer shown 0"};
+        }
+        EXPECT_EQ(e.log.lines, expected);
+    }
 }
 
 } // namespace

@@ -77,6 +77,8 @@ struct FakeProgramEditor : ProgramEditorView {
     }
     [[nodiscard]] std::string currentName() const override { return name; }
     void redrawEnvelopeThumbnail(int e) override { log.add("editor.thumbnail " + n(e)); }
+    void placeSongPointer(int s) override { log.add("editor.pointer " + n(s)); }
+    void setSongPointerVisible(bool v) override { log.add("editor.pointer shown " + n(v)); }
 };
 
 struct FakeSequencer : SequencerView {
@@ -92,6 +94,8 @@ struct FakeSequencer : SequencerView {
         log.add("seq.text " + n(p) + " " + t);
     }
     void setParameterSlider(int p, int v) override { log.add("seq.slider " + n(p) + " " + n(v)); }
+    void placeSongPointer(int s) override { log.add("seq.pointer " + n(s)); }
+    void setSongPointerVisible(bool v) override { log.add("seq.pointer shown " + n(v)); }
 };
 
 struct FakeEnvelope : EnvelopeView {

@@ -63,6 +63,21 @@ TEST(WaveStore, EmptyWaveIsSilenceAndRoundTripIsExact) {
     EXPECT_EQ(e.stores.wave.waveDataOfWorkingWave(), rampWave());
 }
 
+TEST(WaveStore, TheThumbnailClosesOnTheWavesFirstPoint) {
+    for (const std::string& wave : {rampWave(), std::string()}) {
+        Editor e;
+        e.data.wavePoints.fill(5);
+        e.stores.wave.loadWorkingWave(wave);
+        EXPECT_EQ(e.data.wavePoints[kWavePointCount], e.data.wavePoints[0]);
+        e.stores.wave.drawThumbnail(7);
+        const WaveThumbnail& t = e.data.waveThumbnails[7];
+        ASSERT_EQ(t.size(), static_cast<std::size_t>(kWavePointCount) + 1);
+        EXPECT_EQ(t[kWavePointCount], t[0]);
+        EXPECT_EQ(t[kWavePointCount - 1],
+                  static_cast<std::uint16_t>(e.data.wavePoints[kWavePointCount - 1]));
+    }
+}
+
 TEST(WaveStore, DrawnPointsAreRoundedAndHeldInRange) {
     Editor e;
     e.data.wavePoints[0] = 32767.6;

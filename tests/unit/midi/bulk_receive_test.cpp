@@ -243,10 +243,105 @@ TEST(BulkReceive, TheFirstRequestAndItsStatusWhileNothingAnswers) {
         EXPECT_EQ(r.receive.display().waitingFor, c.waitingFor);
         EXPECT_EQ(r.requests(), std::vector<Bytes>{c.request});
         EXPECT_EQ(r.status.fieldA, Outgoing::hexText(c.request));
-        // No timeout: the job waits.
-        r.scheduler.advance(60'000);
-        EXPECT_EQ(r.requests().size(), 1U);
+
+        // Unanswered, the request goes out again after its time, three times, then the job
+        // stops with the item named; the window stays up with the reason.
+        const std::string item = c.waitingFor.substr(std::string("Waiting for ").size());
+        const int timeout = replyTimeoutMs(
+            BulkRequest{c.request[4], c.request[5], c.request.size() > 7 ? c.request[6] : 0},
+            r.data.state.instrumentModel);
+        for (int retry = 1; retry <= kReplyRetries; ++retry) {
+            SCOPED_TRACE(retry);
+            r.scheduler.advance(timeout - 1);
+            EXPECT_EQ(r.requests().size(), static_cast<std::size_t>(retry));
+            r.scheduler.advance(1);
+            EXPECT_EQ(r.requests(),
+                      std::vector<Bytes>(static_cast<std::size_t>(retry) + 1, c.request));
+            const std::string asking =
+                "No reply for " + item + ", asking again (" + std::to_string(retry) + " of 3)";
+            EXPECT_EQ(r.receive.display().status, asking);
+            EXPECT_EQ(r.status.fieldB, asking);
+            EXPECT_EQ(r.receive.display().waitingFor, c.waitingFor);
+        }
+        r.scheduler.advance(timeout);
+        const std::string stopped = "No reply for " + item + " after 4 requests: transfer stopped";
+        EXPECT_EQ(r.receive.display().status, stopped);
+        EXPECT_EQ(r.status.fieldB, stopped);
+        EXPECT_TRUE(r.receive.display().waitingFor.empty());
+        EXPECT_FALSE(r.data.state.bulkTransfer);
         EXPECT_TRUE(r.receive.isOpen());
+        EXPECT_EQ(r.window.closes, 0);
+        r.scheduler.advance(60'000);
+        EXPECT_EQ(r.requests().size(), 4U);
+
+        // Start begins the job again from its first item.
+        r.answering = true;
+        r.receive.start();
+        EXPECT_EQ(r.requests()[4], c.request);
+        EXPECT_TRUE(r.data.state.bulkTransfer);
+    }
+}
+
+TEST(BulkReceive, TheTimeForAReplyCoversItsTimeOnTheCableWithAMargin) {
+    // 31.25 kbaud: 0.32 ms a byte, counted twice, plus the margin.
+    const auto mono = InstrumentModel::Veltrix;
+    const auto poly = InstrumentModel::PolyVeltrix;
+    struct Case {
+        BulkRequest request;
+        InstrumentModel model;
+        int ms;
+    };
+    const Case cases[] = {
+        {{opcode::kRequestProgram, 0, 0}, mono, 2000 + 2 * 76}, // 8 + 228 bytes
+        {{opcode::kRequestProgram, 0, 0}, poly, 2000 + 2 * 84}, // and the 24-byte name
+        {{opcode::kRequestName, 3, 127}, mono, 2000 + 2 * 11},  // 8 + 24
+        {{opcode::kRequestWave, 100, 0}, poly, 2000 + 2 * 99},  // 7 + 300
+        {{opcode::kRequestCombo, 2, 5}, poly, 2000 + 2 * 35},   // 8 + 100
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(describeRequest(c.request));
+        EXPECT_EQ(replyTimeoutMs(c.request, c.model), c.ms);
+    }
+}
+
+TEST(BulkReceive, ALostReplyIsAskedForAgainAndALateCopyMovesNothing) {
+    for (const auto model : {InstrumentModel::Veltrix, InstrumentModel::PolyVeltrix}) {
+        SCOPED_TRACE(static_cast<int>(model));
+        BulkRig r(model);
+        startJob(r, bulkjob::kProgramBankA + 1);
+        r.scheduler.advance(20); // 21 Programs in
+        r.answering = false;     // the request for B022 is lost on the way
+        r.scheduler.advance(1);
+        ASSERT_EQ(r.requests().back(), msg::requestProgram(1, 21));
+        r.scheduler.advance(replyTimeoutMs({opcode::kRequestProgram, 1, 21}, model));
+        ASSERT_EQ(r.requests().size(), 23U); // asked again, and lost again
+        r.answering = true;
+        // One answer arrives after all; the next Program is asked for and answered ...
+        r.sim.receive(msg::requestProgram(1, 21));
+        r.scheduler.advance(1);
+        ASSERT_EQ(r.requests().back(), msg::requestProgram(1, 22));
+        // ... before the answer to the other copy turns up: it must not take the job back.
+        r.sim.receive(msg::requestProgram(1, 21));
+        r.scheduler.runUntilIdle();
+
+        std::vector<Bytes> expected;
+        for (int s = 0; s < kSlotsPerBank; ++s) {
+            expected.push_back(msg::requestProgram(1, s));
+            if (s == 21) {
+                expected.push_back(msg::requestProgram(1, s));
+            }
+        }
+        if (model == InstrumentModel::Veltrix) {
+            for (int s = 0; s < kSlotsPerBank; ++s) {
+                expected.push_back(msg::requestName(1, s));
+            }
+        }
+        EXPECT_EQ(r.requests(), expected);
+        EXPECT_FALSE(r.receive.isOpen());
+        EXPECT_EQ(r.window.closes, 1);
+        for (int s = 0; s < kSlotsPerBank; ++s) {
+            ASSERT_EQ(r.data.programBanks[1][s], r.sim.program(1, s)) << s;
+        }
     }
 }
 

@@ -323,6 +323,34 @@ TEST(BulkTransmit, ClosingStopsTheJobAndANewOpeningStartsFromItemOne) {
     }
 }
 
+TEST(BulkTransmit, NamesWithBytesSysExCannotCarryArriveWithQuestionMarks) {
+    // An F7 in a name used to end the name message early and send the rest as a fragment.
+    const std::string typed = padName("Lead\xF7\xE9tude");
+    const std::string arrived = padName("Lead??tude");
+    for (const bool phantom : {false, true}) {
+        SCOPED_TRACE(phantom);
+        BulkRig r;
+        fillEditor(r);
+        r.transmitPacing.values = {1, 1, 1, 1};
+        if (phantom) {
+            ProgramBank bank{};
+            bank[6] = program(testing::sampleProgram(5), typed);
+            bank[7] = program(testing::sampleProgram(6), padName("After It"));
+            r.transmit.preparePhantomDump(bank, 3);
+            r.transmit.open();
+            r.transmit.start();
+        } else {
+            r.data.programBanks[3][6].name = typed;
+            startJob(r, bulkjob::kProgramBankA + 3);
+        }
+        r.scheduler.runUntilIdle();
+        EXPECT_EQ(r.sim.program(3, 6).name, arrived);
+        EXPECT_EQ(r.sim.program(3, 7).name,
+                  phantom ? padName("After It") : editorName("Editor", 3, 7));
+        EXPECT_EQ(r.sim.ignoredMessages(), 0);
+    }
+}
+
 TEST(BulkTransmit, PhantomBankSendsOnlyItsFilledProgramsToTheTargetBank) {
     BulkRig r;
     fillEditor(r);

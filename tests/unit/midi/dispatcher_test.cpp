@@ -102,6 +102,61 @@ TEST(Dispatcher, QueuedChangesReachTheirStores) {
     }
 }
 
+TEST(Dispatcher, ValueHalvesCountWithTheirLowFourBitsOnly) {
+    // F0 01 20 01 01 16 7F 7F F7 once made parameter 22 hold 2159. A value outside the
+    // catalogue's range but inside a byte is real instrument data and passes untouched.
+    struct Case {
+        std::uint8_t op;
+        int field;
+        std::uint8_t low;
+        std::uint8_t high;
+        int value;
+        std::function<int(testing::Editor&)> stored;
+    };
+    const auto parameter22 = [](testing::Editor& e) { return e.data.editBuffers[0][22]; };
+    const auto step9 = [](testing::Editor& e) {
+        return e.data.editBuffers[0][kFirstStepParameter + 9];
+    };
+    const auto main4 = [](testing::Editor& e) { return e.data.mainSettings[4]; };
+    const auto combo53 = [](testing::Editor& e) { return e.data.comboEditBuffer[3][5]; };
+    const Case cases[] = {
+        {opcode::kParameterChange, 22, 0x7F, 0x7F, 255, parameter22},
+        {opcode::kParameterChange, 22, 0x0F, 0x0F, 255, parameter22},
+        {opcode::kParameterChange, 22, 0x13, 0x20, 3, parameter22},
+        {opcode::kStepChange, 9, 0x7F, 0x7F, 255, step9},
+        {opcode::kMainSettingsChange, 4, 0x45, 0x71, 0x15, main4},
+        {opcode::kComboChange, 53, 0x7F, 0x7F, 255, combo53},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.op) + " " + std::to_string(c.low) + " " +
+                     std::to_string(c.high));
+        Incoming in;
+        in.dispatcher.dispatch(
+            {0xF0, 1, 0x20, 1, c.op, static_cast<std::uint8_t>(c.field), c.low, c.high, 0xF7});
+        in.scheduler.advance(1);
+        EXPECT_EQ(c.stored(in), c.value);
+    }
+}
+
+TEST(Dispatcher, ChangesQueuedBeforeADumpAreAppliedBeforeIt) {
+    // The knob was turned, then the whole Program came: the Program's values stand.
+    Incoming in;
+    std::string program(kProgramDataSize, '\0');
+    program[22] = 10;
+    program[kFirstStepParameter + 3] = 20;
+    in.dispatcher.dispatch(change(opcode::kParameterChange, 22, 64));
+    in.dispatcher.dispatch(change(opcode::kStepChange, 3, 99));
+    in.dispatcher.dispatch(msg::editBufferDump(program));
+    in.dispatcher.dispatch(change(opcode::kParameterChange, 23, 7)); // after it: applied later
+    EXPECT_EQ(in.data.editBuffers[0][23], 0);
+    in.scheduler.advance(1);
+    EXPECT_EQ(in.data.editBuffers[0][22], 10);
+    EXPECT_EQ(in.data.editBuffers[0][kFirstStepParameter + 3], 20);
+    EXPECT_EQ(in.data.editBuffers[0][23], 7);
+    EXPECT_TRUE(in.port.sent.empty());
+    EXPECT_FALSE(in.state().displayOnly);
+}
+
 TEST(Dispatcher, ComboModeChangeGoesToTheCurrentPart) {
     Incoming in;
     in.enterComboMode(2);

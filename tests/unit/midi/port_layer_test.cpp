@@ -356,8 +356,9 @@ TEST_F(PortLayerTest, ClockFollowerMovesThePointerByTheCurrentPartsClockDivide) 
     EXPECT_EQ(steps, (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 0, 0}));
 }
 
-TEST_F(PortLayerTest, ContinueAndStopShowAndHideThePointersOnlyWithClockSensing) {
+TEST_F(PortLayerTest, StartContinueAndStopShowAndHideThePointersOnlyWithClockSensing) {
     open();
+    fromInstrument({kMidiStart});
     fromInstrument({kMidiContinue});
     fromInstrument({kMidiStop});
     EXPECT_TRUE(pointersShown.empty());
@@ -370,10 +371,14 @@ TEST_F(PortLayerTest, ContinueAndStopShowAndHideThePointersOnlyWithClockSensing)
     fromInstrument({kMidiContinue});
     EXPECT_TRUE(ports.sequencerRunning());
     EXPECT_EQ(ports.clockFollower().count(), 0);
-    fromInstrument({kMidiStart}); // start from the instrument is not followed
     fromInstrument({kMidiStop});
     EXPECT_FALSE(ports.sequencerRunning());
-    EXPECT_EQ(pointersShown, (std::vector<bool>{true, false}));
+    fromInstrument({kMidiClock});
+    fromInstrument({kMidiStart}); // from the top: the count starts again as well
+    EXPECT_TRUE(ports.sequencerRunning());
+    EXPECT_EQ(ports.clockFollower().count(), 0);
+    fromInstrument({kMidiStop});
+    EXPECT_EQ(pointersShown, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(PortLayerTest, SequencerTransport) {
@@ -390,17 +395,29 @@ TEST_F(PortLayerTest, SequencerTransport) {
     EXPECT_EQ(resetReleased, 1);
 }
 
-TEST_F(PortLayerTest, EnumerationProblemsAreShown) {
+TEST_F(PortLayerTest, EnumerationProblemsStopTheUserOnlyWhenNoSystemIsLeft) {
     struct Troubled : VirtualMidiBackend {
-        std::vector<std::string> problems{"JACK: server not running"};
+        std::vector<std::string> problems{"ALSA: no sequencer", "JACK: server not running"};
+        bool noneUsable = false;
         std::vector<std::string> takeProblems() override { return std::exchange(problems, {}); }
-    } troubled;
-    PortLayer other(troubled, *data, outgoing, [](PortLayer::Task t) { t(); });
-    std::vector<std::string> shown;
-    other.callbacks().showMessage = [&shown](const std::string& m) { shown.push_back(m); };
-    other.inputDeviceNames();
-    other.outputDeviceNames();
-    EXPECT_EQ(shown, std::vector<std::string>{"JACK: server not running"});
+        [[nodiscard]] bool noSystemUsable() const override { return noneUsable; }
+    };
+    const std::string both = "ALSA: no sequencer\r\nJACK: server not running";
+    for (const bool noneUsable : {false, true}) {
+        SCOPED_TRACE(noneUsable);
+        Troubled troubled;
+        troubled.noneUsable = noneUsable;
+        PortLayer other(troubled, *data, outgoing, [](PortLayer::Task t) { t(); });
+        std::vector<std::string> modal;
+        std::vector<std::string> told;
+        other.callbacks().showMessage = [&modal](const std::string& m) { modal.push_back(m); };
+        other.callbacks().systemsUnusable = [&told](const std::string& m) { told.push_back(m); };
+        other.inputDeviceNames();
+        other.outputDeviceNames();
+        EXPECT_EQ(modal, noneUsable ? std::vector<std::string>{both} : std::vector<std::string>{});
+        EXPECT_EQ(told, noneUsable ? std::vector<std::string>{} : std::vector<std::string>{both});
+        EXPECT_EQ(other.unusableSystems(), both);
+    }
 }
 
 } // namespace

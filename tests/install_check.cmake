@@ -1,0 +1,28 @@
+# Installs the build into a scratch prefix and checks that the desktop finds the program: the
+# desktop entry names an installed executable and an installed icon.
+# Run as: cmake -DBUILD_DIR=... -DPREFIX=... -P install_check.cmake
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+set(entry "${PREFIX}/share/applications/veltrix-soundeditor.desktop")
+if(NOT EXISTS "${entry}")
+  message(FATAL_ERROR "no desktop entry at ${entry}")
+endif()
+file(STRINGS "${entry}" exec_line REGEX "^Exec=")
+file(STRINGS "${entry}" icon_line REGEX "^Icon=")
+string(REGEX REPLACE "^Exec=([^ ]+).*" "\\1" exec "${exec_line}")
+string(REGEX REPLACE "^Icon=" "" icon "${icon_line}")
+if(NOT EXISTS "${PREFIX}/bin/${exec}")
+  message(FATAL_ERROR "the entry starts '${exec}', which is not installed")
+endif()
+set(icon_file "${PREFIX}/share/icons/hicolor/scalable/apps/${icon}.svg")
+if(NOT EXISTS "${icon_file}")
+  message(FATAL_ERROR "the entry's icon '${icon}' is not installed at ${icon_file}")
+endif()
+file(READ "${icon_file}" svg)
+if(NOT svg MATCHES "<svg")
+  message(FATAL_ERROR "${icon_file} is no SVG picture")
+endif()
