@@ -228,6 +228,31 @@ void settingsSeeds(Corpus& corpus) {
     corpus["recent_files"] = {Bytes(text.begin(), text.begin() + 200)};
 }
 
+// The files above under a name of their kind (the first byte picks it), and a raw bank and a
+// SysEx stream under a name that tells nothing, so recognising by content is reached too. The
+// all-data file is left out: its reader has its own target, and checking its 512 Programs
+// would slow every mutation of it a hundredfold.
+void contentsSeeds(Corpus& corpus) {
+    const auto named = [&corpus](std::uint8_t name, const Bytes& file) {
+        Bytes seed{name};
+        seed.insert(seed.end(), file.begin(), file.end());
+        corpus["file_contents"].push_back(seed);
+    };
+    constexpr std::uint8_t kNoName = 14;
+    named(3, corpus["program_bank"][0]);
+    named(4, corpus["combo_bank"][0]);
+    named(5, corpus["wave_bank"][0]);
+    named(7, corpus["program_bank"][2]);
+    named(8, corpus["single_program"][0]);
+    named(9, corpus["single_combo"][0]);
+    named(10, corpus["library"][0]);
+    named(11, corpus["programs_file"][0]);
+    named(12, corpus["wave_templates"][0]);
+    named(13, corpus["sequence_templates"][0]);
+    named(kNoName, corpus["program_bank"][1]);
+    named(kNoName, corpus["single_program"][3]);
+}
+
 bool writeCorpus(const std::filesystem::path& folder, const Corpus& corpus) {
     for (const auto& [target, seeds] : corpus) {
         const auto dir = folder / target;
@@ -255,6 +280,7 @@ int main(int argc, char** argv) {
     messageSeeds(corpus);
     codecSeeds(corpus);
     fileSeeds(corpus);
+    contentsSeeds(corpus);
     settingsSeeds(corpus);
     if (!writeCorpus(argv[1], corpus)) {
         std::fprintf(stderr, "fuzz_seeds: cannot write into %s\n", argv[1]);
