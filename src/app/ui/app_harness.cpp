@@ -18,7 +18,9 @@
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
 #include "app/ui/theme.h"
+#include "editors/ui/combo_editor_window.h"
 #include "editors/ui/envelope_editor_window.h"
+#include "editors/ui/main_settings_window.h"
 #include "editors/ui/program_editor_window.h"
 #include "editors/ui/sequencer_functions_window.h"
 #include "editors/ui/sequencer_window.h"
@@ -90,6 +92,8 @@ AppHarness::~AppHarness() {
     delete m_sequencer.data();
     delete m_waveEditor.data();
     delete m_programEditor.data();
+    delete m_comboEditor.data();
+    delete m_mainSettings.data();
     for (const auto& editor : m_envelopes) {
         delete editor.data();
     }
@@ -518,6 +522,7 @@ void AppHarness::createMainWindow() {
     });
     connectBulkTransfers();
     createEditors();
+    wireCombo();
     m_main->load();
     showUnusableSystems();
 }

@@ -44,6 +44,8 @@ class QWidget;
 namespace veltrix {
 
 class BulkReceiveWindow;
+class ComboEditorWindow;
+class MainSettingsWindow;
 class SequencerFunctionsWindow;
 class SequencerWindow;
 class WaveEditorWindow;
@@ -160,6 +162,13 @@ public:
     // Where the editing tools take their chance from; seeded from the clock.
     [[nodiscard]] RandomSource& random() { return m_random; }
 
+    // Combo mode and the instrument's global settings.
+    // The Main Settings window, created on first use and shown in front (it then asks the
+    // instrument for its values).
+    void openMainSettings();
+    [[nodiscard]] MainSettingsWindow* mainSettingsWindow() const;
+    [[nodiscard]] ComboEditorWindow* comboEditor() const;
+
 signals:
     void mainWindowReady(); // shown, the splash window closed
     void finished();        // the close request has run: the program may end
@@ -172,6 +181,8 @@ private:
     void connectPorts();
     void connectBulkTransfers();
     void createEditors();
+    void wireCombo();
+    void showComboWindows(bool comboMode);
     void editorActivated(QWidget* window);
     void takePacingFromSettings();
     void putPacingIntoSettings();
@@ -235,6 +246,9 @@ private:
     QPointer<WaveEditorWindow> m_waveEditor;
     QPointer<BulkReceiveWindow> m_receiveWindow;   // shown modal over the main window
     QPointer<BulkTransmitWindow> m_transmitWindow; // also sends the OS update
+    // Combo mode and the instrument's global settings.
+    QPointer<MainSettingsWindow> m_mainSettings;
+    QPointer<ComboEditorWindow> m_comboEditor;
 
     bool m_started = false;
     bool m_dataLoaded = false;
