@@ -2,6 +2,7 @@
 // grid, handles, sliders and switches send, and what a Combo from the instrument shows.
 
 #include <QLabel>
+#include <QMdiArea>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "editors/ui/program_editor_window.h"
 #include "editors/ui/value_field.h"
 #include "instrument/codec.h"
+#include "tests/support/screenshots.h"
 
 namespace veltrix::testing {
 namespace {
@@ -311,6 +313,40 @@ TEST_F(ComboEditor, TheMonoModelHasNoComboMode) {
     QApplication::processEvents();
     EXPECT_FALSE(harness->comboEditor()->isVisible());
     EXPECT_EQ(harness->data().state.comboMode, 0);
+}
+
+// The main window in Combo mode on a 1920 x 1080 screen: the fixed children side by side and
+// one above the other, none covering another.
+TEST_F(ComboEditor, ComboModeRendersIntoAPicture) {
+    MainWindow& main = startLarge();
+    simulator->instrument().copyMemoryTo(harness->data());
+    ComboStore& combos = harness->stores().combo;
+    const int keys[kPartCount][2] = {{0, 47}, {48, 127}, {36, 72}, {60, 96}};
+    for (int p = 0; p < kPartCount; ++p) {
+        combos.applyComboValue(p, combo::kProgramBank, p % 2);
+        combos.applyComboValue(p, combo::kProgramSlot, p * 7);
+        combos.applyComboValue(p, combo::kLowKey, keys[p][0]);
+        combos.applyComboValue(p, combo::kHighKey, keys[p][1]);
+        combos.applyComboValue(p, combo::kLowVelocity, 1 + p * 20);
+        combos.applyComboValue(p, combo::kHighVelocity, 127 - p * 10);
+        combos.applyComboValue(p, combo::kVolume, 100 - p * 5);
+    }
+    ComboEditorWindow& editor = expandedEditor();
+    editor.showSlotAndName("  A001", "Split Pad       ");
+    QApplication::processEvents();
+    std::vector<QRect> frames;
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) {
+        if (sub->isVisible()) {
+            frames.push_back(sub->geometry());
+        }
+    }
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        for (std::size_t j = i + 1; j < frames.size(); ++j) {
+            EXPECT_FALSE(frames[i].intersects(frames[j])) << i << " " << j;
+        }
+    }
+    const QImage image = main.grab().toImage();
+    EXPECT_TRUE(image.save(screenshotFolder() + QStringLiteral("/Combo_mode_1920x1080.png")));
 }
 
 } // namespace
