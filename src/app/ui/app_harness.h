@@ -44,6 +44,7 @@ class QWidget;
 namespace veltrix {
 
 class BulkReceiveWindow;
+class ComboBankWindow;
 class ComboEditorWindow;
 class MainSettingsWindow;
 class SequencerFunctionsWindow;
@@ -168,6 +169,7 @@ public:
     void openMainSettings();
     [[nodiscard]] MainSettingsWindow* mainSettingsWindow() const;
     [[nodiscard]] ComboEditorWindow* comboEditor() const;
+    [[nodiscard]] ComboBankWindow* comboBankWindow() const;
 
 signals:
     void mainWindowReady(); // shown, the splash window closed
@@ -249,6 +251,7 @@ private:
     // Combo mode and the instrument's global settings.
     QPointer<MainSettingsWindow> m_mainSettings;
     QPointer<ComboEditorWindow> m_comboEditor;
+    QPointer<ComboBankWindow> m_comboBank;
 
     bool m_started = false;
     bool m_dataLoaded = false;

@@ -8,6 +8,7 @@
 #include "app/ui/main_window.h"
 #include "editors/ui/combo_editor_window.h"
 #include "editors/ui/main_settings_window.h"
+#include "library/ui/combo_bank_window.h"
 
 namespace veltrix {
 
@@ -48,8 +49,31 @@ void AppHarness::showComboWindows(bool comboMode) {
         if (m_comboEditor != nullptr) {
             m_comboEditor->hide();
         }
+        if (m_comboBank != nullptr) {
+            m_comboBank->hide();
+        }
         return;
     }
+    if (m_comboBank == nullptr) {
+        ComboBankWindow::Hooks hooks;
+        hooks.openPartMenu = [this](const QPoint& at, const std::string& values) {
+            if (m_main != nullptr) {
+                m_main->showComboPartMenu(at, values, true);
+            }
+        };
+        hooks.widthChanged = [this] {
+            if (m_main != nullptr) {
+                m_main->placeFixedChildren();
+            }
+        };
+        hooks.saveCombo = [this](const std::string& data, const std::string& name) {
+            m_files->saveSingleCombo(data, name);
+        };
+        hooks.loadCombo = [this] { m_files->loadSingleCombo(); };
+        m_comboBank =
+            new ComboBankWindow(m_context, m_stores.combo, m_stores.mainSettings, std::move(hooks));
+    }
+    m_main->showFixedChild(m_comboBank, FixedPlace::TopLeft);
     if (m_comboEditor == nullptr) {
         ComboEditorWindow::Hooks hooks;
         hooks.openPartMenu = [this](const QPoint& at, const std::string& values) {
@@ -70,6 +94,10 @@ void AppHarness::showComboWindows(bool comboMode) {
 
 MainSettingsWindow* AppHarness::mainSettingsWindow() const {
     return m_mainSettings.data();
+}
+
+ComboBankWindow* AppHarness::comboBankWindow() const {
+    return m_comboBank.data();
 }
 
 ComboEditorWindow* AppHarness::comboEditor() const {

@@ -768,12 +768,7 @@ void MainWindow::placeFixedChildren() {
         }
     }
     top = std::min(top, area.height() / 2);
-    int leftWidth = 0;
-    for (const FixedChild& f : m_fixed) {
-        if (shown(f, FixedPlace::TopLeft)) {
-            leftWidth = std::max(leftWidth, wanted(f).width());
-        }
-    }
+    // The left column: the bank windows side by side below the Combo bank window.
     int left = area.left();
     for (const FixedChild& f : m_fixed) {
         if (shown(f, FixedPlace::Left)) {
@@ -783,21 +778,25 @@ void MainWindow::placeFixedChildren() {
             left += width;
         }
     }
-    left = std::max(left, area.left() + leftWidth);
+    // The Combo editor stands beside the Combo bank window, the Program editor beside the
+    // Program bank window; each follows its own bank window's width.
+    int topStart = left;
     for (const FixedChild& f : m_fixed) {
         if (shown(f, FixedPlace::TopLeft)) {
-            f.frame->setGeometry(area.left(), area.top(), left - area.left(), top);
+            const int width = wanted(f).width();
+            f.frame->setGeometry(area.left(), area.top(), width, top);
+            topStart = area.left() + width;
         }
     }
-    const int restWidth = std::max(0, area.right() + 1 - left);
     for (const FixedChild& f : m_fixed) {
         if (shown(f, FixedPlace::Top)) {
-            f.frame->setGeometry(left, area.top(), restWidth, top);
+            f.frame->setGeometry(topStart, area.top(), std::max(0, area.right() + 1 - topStart),
+                                 top);
         }
     }
     for (const FixedChild& f : m_fixed) {
         if (shown(f, FixedPlace::Rest)) {
-            f.frame->setGeometry(left, area.top() + top, restWidth,
+            f.frame->setGeometry(left, area.top() + top, std::max(0, area.right() + 1 - left),
                                  std::max(0, area.height() - top));
         }
     }
@@ -1099,6 +1098,10 @@ void MainWindow::initializeCombo() {
 }
 
 void MainWindow::copyPart() {
+    // An empty bank slot has no part to copy.
+    if (m_partMenuFromBank && m_partCopySource.size() != kComboSettingsPerPart) {
+        return;
+    }
     if (m_partCopySource.size() == kComboSettingsPerPart) {
         m_partClipboard = m_partCopySource;
         updateEditMenu();

@@ -123,6 +123,8 @@ ComboEditorWindow::ComboEditorWindow(EditorContext& context, ComboStore& combos,
     m_expandedArea = buildExpandedArea();
     m_expandedArea->hide();
     column->addWidget(m_expandedArea, 1);
+    // Compact, the grid stays at the top when the window is given more height.
+    column->addStretch(0);
 
     // The keyboard target for stepping a value; it never needs to be seen.
     m_hiddenList = new QListWidget(this);

@@ -2,8 +2,8 @@
 // grid, handles, sliders and switches send, and what a Combo from the instrument shows.
 
 #include <QLabel>
-#include <QMdiArea>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
 
