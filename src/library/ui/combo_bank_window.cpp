@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -33,7 +34,8 @@ constexpr int kEmptyColumn = BankGridModel::kFixedColumns;
 constexpr int kFirstPartColumn = kEmptyColumn + 1;
 constexpr int kExtraColumns = 1 + kPartColumns;
 constexpr int kGap = 4;
-constexpr int kTopBarHeight = 28;
+constexpr int kTopBarHeight = 26;
+constexpr int kButtonWidth = 24;
 constexpr int kMinimumRows = 6; // the window never gets too short to show a few Combos
 constexpr const char* kInitialComboName = "Initial Combo  ";
 
@@ -101,7 +103,11 @@ ComboBankWindow::ComboBankWindow(EditorContext& context, ComboStore& combos,
             return m_ctx.data.comboBanks[static_cast<std::size_t>(b)][static_cast<std::size_t>(row)]
                 .name;
         });
-        grid->fitColumns(0);
+        // Room for a whole name in the current slot's bold.
+        QFont bold = grid->font();
+        bold.setBold(true);
+        grid->fitColumns(
+            QFontMetrics(bold).horizontalAdvance(QString(kNameLength, QLatin1Char('n'))) + 12);
         grid->horizontalHeader()->setStretchLastSection(false);
         grid->setColumnWidth(kEmptyColumn, 0);
         grid->setColumnHidden(kEmptyColumn, true);
@@ -187,20 +193,20 @@ void ComboBankWindow::layOut() {
     const bool narrow = !m_wide || m_collapsed;
     int x = kGap;
     const int bar = kTopBarHeight;
-    m_widthButton->setGeometry(x, kGap, bar, bar - 4);
-    x += bar + 2;
-    m_partsButton->setGeometry(x, kGap, bar, bar - 4);
-    x += bar + kGap;
+    m_widthButton->setGeometry(x, kGap, kButtonWidth, bar - 4);
+    x += kButtonWidth + 2;
+    m_partsButton->setGeometry(x, kGap, kButtonWidth, bar - 4);
+    x += kButtonWidth + kGap;
     m_bankLabel->setVisible(narrow && !m_collapsed);
     m_bankLabel->adjustSize();
     m_bankLabel->move(x, kGap + (bar - 4 - m_bankLabel->height()) / 2);
     x += m_bankLabel->width() + 4;
     for (QPushButton* b : m_buttons) {
         b->setVisible(narrow && !m_collapsed);
-        b->setGeometry(x, kGap, bar, bar - 4);
-        x += bar + 2;
+        b->setGeometry(x, kGap, kButtonWidth, bar - 4);
+        x += kButtonWidth + 2;
     }
-    m_collapseButton->setGeometry(width() - kGap - bar, kGap, bar, bar - 4);
+    m_collapseButton->setGeometry(width() - kGap - kButtonWidth, kGap, kButtonWidth, bar - 4);
     const int top = kGap + bar;
     const int height = std::max(0, this->height() - top - kGap);
     const int current = std::clamp(m_ctx.state().currentComboBank, 0, kComboBankCount - 1);

@@ -13,6 +13,7 @@
 #include "editors/ui/program_editor_window.h"
 #include "editors/ui/value_field.h"
 #include "instrument/codec.h"
+#include "library/ui/combo_bank_window.h"
 #include "tests/support/screenshots.h"
 
 namespace veltrix::testing {
@@ -53,8 +54,9 @@ TEST_F(ComboEditor, ComboModeShowsItAboveTheProgramEditorAndProgramModeHidesIt) 
     ASSERT_TRUE(editor.isVisible());
     const QRect combo = frameOf(&editor);
     const QRect program = frameOf(harness->programEditor());
-    EXPECT_EQ(combo.left(), program.left());
-    EXPECT_EQ(combo.width(), program.width());
+    // Beside the Combo bank window, with the Program editor below both.
+    EXPECT_EQ(combo.left(), frameOf(harness->comboBankWindow()).right() + 1);
+    EXPECT_EQ(combo.right(), program.right());
     EXPECT_EQ(combo.top(), 0);
     EXPECT_EQ(program.top(), combo.bottom() + 1);
     EXPECT_EQ(simulator->instrument().comboMode(), 1);
