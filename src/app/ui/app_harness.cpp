@@ -518,6 +518,7 @@ void AppHarness::createMainWindow() {
     });
     connectBulkTransfers();
     createEditors();
+    wireBank();
     m_main->load();
     showUnusableSystems();
 }

@@ -160,6 +160,11 @@ public:
     // Where the editing tools take their chance from; seeded from the clock.
     [[nodiscard]] RandomSource& random() { return m_random; }
 
+    // Program bank window, write dialogs, patch view.
+    // The write dialogs, modal; OK has written when they return.
+    void openWriteProgramDialog();
+    void openWriteComboDialog();
+
 signals:
     void mainWindowReady(); // shown, the splash window closed
     void finished();        // the close request has run: the program may end
@@ -185,6 +190,7 @@ private:
     FileChooser rememberingChooser(FileChooser chooser);
     void receiveFinished(int kind, bool completed);
     void transmitFinished();
+    void wireBank();
 
     std::filesystem::path m_folder;
     Options m_options;
