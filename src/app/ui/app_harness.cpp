@@ -524,6 +524,7 @@ void AppHarness::createMainWindow() {
     });
     connectBulkTransfers();
     createEditors();
+    wireBank();
     wireCombo();
     m_main->load();
     showUnusableSystems();

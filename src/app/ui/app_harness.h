@@ -163,6 +163,11 @@ public:
     // Where the editing tools take their chance from; seeded from the clock.
     [[nodiscard]] RandomSource& random() { return m_random; }
 
+    // Program bank window, write dialogs, patch view.
+    // The write dialogs, modal; OK has written when they return.
+    void openWriteProgramDialog();
+    void openWriteComboDialog();
+
     // Combo mode and the instrument's global settings.
     // The Main Settings window, created on first use and shown in front (it then asks the
     // instrument for its values).
@@ -198,6 +203,7 @@ private:
     FileChooser rememberingChooser(FileChooser chooser);
     void receiveFinished(int kind, bool completed);
     void transmitFinished();
+    void wireBank();
 
     std::filesystem::path m_folder;
     Options m_options;

@@ -16,6 +16,12 @@ void AppHarness::wireCombo() {
     MainWindowHooks& hooks = m_main->hooks();
     hooks.showMainSettings = [this] { openMainSettings(); };
     hooks.showComboWindows = [this](bool comboMode) { showComboWindows(comboMode); };
+    // "Write Combo to Veltrix" stands in the toolbar in Combo mode only.
+    hooks.writeCombo = [this] {
+        if (m_data.state.inComboMode()) {
+            openWriteComboDialog();
+        }
+    };
     // Each activation of the Main Settings window asks the instrument for its values.
     connect(m_main->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (sub != nullptr && m_mainSettings != nullptr && sub->widget() == m_mainSettings) {

@@ -1,12 +1,14 @@
 // The Combo bank window against the simulated Poly-Veltrix: where Combo mode puts it, what a
 // slot click, a part-column click, a rename and its menu send, and the part columns.
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
+#include "../dialogs/modal_helper.h"
 #include "app/ui/theme.h"
 #include "combo_fixture.h"
 #include "editors/ui/program_editor_window.h"
@@ -244,6 +246,28 @@ TEST_F(ComboBank, BankButtonsCallUpTheirBanksSelectedSlot) {
     EXPECT_EQ(
         w.findChild<QPushButton*>(QStringLiteral("BankX_3"))->palette().color(QPalette::ButtonText),
         theme::colour(theme::Colour::BankCurrentText));
+}
+
+TEST_F(ComboBank, WriteComboStoresTheComboEditBufferInTheChosenSlot) {
+    ComboBankWindow& w = start();
+    harness->stores().combo.applyComboValue(1, combo::kVolume, 33);
+    harness->stores().combo.applyComboValue(kComboNameSection, 0, 'X');
+    bool shown = false;
+    whenModalShown(QStringLiteral("writeCMB"), [&shown](QWidget* dialog) {
+        shown = true;
+        dialog->findChild<QComboBox*>(QStringLiteral("cboBank"))->setCurrentIndex(2);
+        dialog->findChild<QComboBox*>(QStringLiteral("cboSlot"))->setCurrentIndex(11);
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("Duo"));
+        clickButton(dialog, "cmdOK");
+    });
+    QAction* write = action("writeM");
+    ASSERT_TRUE(write->isVisible());
+    ASSERT_TRUE(write->isEnabled());
+    write->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(simulator->instrument().combo(2, 11).name, "Duo             ");
+    EXPECT_EQ(static_cast<int>(simulator->instrument().combo(2, 11).data[16 + combo::kVolume]), 33);
+    EXPECT_EQ(w.grid(2)->rows().name(11), "Duo             ");
 }
 
 } // namespace
