@@ -155,7 +155,10 @@ QWidget* ComboEditorWindow::buildExpandedArea() {
     theme::setSection(keys, theme::Section::Controls);
     auto* keysLayout = new QVBoxLayout(keys);
     m_keyZones = new KeyZoneDisplay(keys);
-    connect(m_keyZones, &KeyZoneDisplay::dragged, this, &ComboEditorWindow::onKeyDragged);
+    connect(m_keyZones, &KeyZoneDisplay::dragged, this,
+            [this](int part, ZoneHandle handle, int key) {
+                onZoneDragged(combo::kLowKey, part, handle, key);
+            });
     keysLayout->addWidget(m_keyZones);
     keysLayout->addStretch(1);
     row->addWidget(keys, 3);
@@ -164,7 +167,10 @@ QWidget* ComboEditorWindow::buildExpandedArea() {
     theme::setSection(vels, theme::Section::Controls);
     auto* velsLayout = new QVBoxLayout(vels);
     m_velZones = new VelocityZoneDisplay(vels);
-    connect(m_velZones, &VelocityZoneDisplay::dragged, this, &ComboEditorWindow::onVelocityDragged);
+    connect(m_velZones, &VelocityZoneDisplay::dragged, this,
+            [this](int part, ZoneHandle handle, int velocity) {
+                onZoneDragged(combo::kLowVelocity, part, handle, velocity);
+            });
     velsLayout->addWidget(m_velZones, 1);
     row->addWidget(vels);
 
@@ -441,23 +447,13 @@ void ComboEditorWindow::SetVelLines(int which, int part, int velocity) {
     setGridCell(part, columnOf(setting), shortText(setting, velocity));
 }
 
-void ComboEditorWindow::onKeyDragged(int part, ZoneHandle handle, int key) {
-    const int low = stored(part, combo::kLowKey);
-    const int high = stored(part, combo::kHighKey);
-    if (const auto v = zoneDragValue(handle, key, low, high)) {
-        const int setting = handle == ZoneHandle::Low ? combo::kLowKey : combo::kHighKey;
-        m_combos.applyComboValue(part, setting, *v);
-        if (setting == m_selected) {
-            setPartSlider(part, *v);
-        }
-    }
-}
-
-void ComboEditorWindow::onVelocityDragged(int part, ZoneHandle handle, int velocity) {
-    const int low = stored(part, combo::kLowVelocity);
-    const int high = stored(part, combo::kHighVelocity);
-    if (const auto v = zoneDragValue(handle, velocity, low, high)) {
-        const int setting = handle == ZoneHandle::Low ? combo::kLowVelocity : combo::kHighVelocity;
+// lowSetting is 12 for the key zone, 14 for the velocity zone; the high end's follows it.
+void ComboEditorWindow::onZoneDragged(int lowSetting, int part, ZoneHandle handle, int value) {
+    const int highSetting = lowSetting + 1;
+    const int low = stored(part, lowSetting);
+    const int high = stored(part, highSetting);
+    if (const auto v = zoneDragValue(handle, value, low, high)) {
+        const int setting = handle == ZoneHandle::Low ? lowSetting : highSetting;
         m_combos.applyComboValue(part, setting, *v);
         if (setting == m_selected) {
             setPartSlider(part, *v);

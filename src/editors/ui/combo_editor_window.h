@@ -90,8 +90,7 @@ private:
     void selectSetting(int setting);
     void onListPosition(int row);
     void onPartSlider(int part, int value);
-    void onKeyDragged(int part, ZoneHandle handle, int key);
-    void onVelocityDragged(int part, ZoneHandle handle, int velocity);
+    void onZoneDragged(int lowSetting, int part, ZoneHandle handle, int value);
     void onMarkerDragged(int parentY);
     void toggleSync(int flag);
     void placeMarker();

@@ -43,11 +43,79 @@ QString noteText(int key) {
 
 } // namespace
 
+// --- shared handle dragging ------------------------------------------------------------------
+
+ZoneDisplay::ZoneDisplay(Qt::CursorShape overHandle, QWidget* parent)
+    : QWidget(parent), m_overHandle(overHandle) {
+    setMouseTracking(true);
+}
+
+bool ZoneDisplay::handleAt(const QPoint& p, int& part, ZoneHandle& handle) const {
+    for (int i = 0; i < kPartCount; ++i) {
+        for (const ZoneHandle h : {ZoneHandle::High, ZoneHandle::Low}) {
+            if (handleRect(i, h).contains(p)) {
+                part = i;
+                handle = h;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+ZoneDisplay::ZoneColours ZoneDisplay::beginPainting(QPainter& p) const {
+    const ZoneColours c{
+        theme::colour(theme::Colour::ZoneLowHandle), theme::colour(theme::Colour::ZoneHighHandle),
+        theme::colour(theme::Colour::ValueText), theme::colour(theme::Colour::ZoneBackground)};
+    p.fillRect(rect(), c.background);
+    p.setFont(font());
+    return c;
+}
+
+void ZoneDisplay::paintGuide(QPainter& p, const QLine& line) const {
+    p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));
+    p.drawLine(line);
+}
+
+void ZoneDisplay::mousePressEvent(QMouseEvent* event) {
+    int part = 0;
+    ZoneHandle handle = ZoneHandle::Low;
+    if (event->button() == Qt::LeftButton && handleAt(event->position().toPoint(), part, handle)) {
+        m_dragPart = part;
+        m_dragHandle = handle;
+        m_guide = event->position().toPoint();
+        m_lastValue = handleValue(part, handle);
+        update();
+    }
+}
+
+void ZoneDisplay::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (m_dragPart < 0 || (event->buttons() & Qt::LeftButton) == 0) {
+        int part = 0;
+        ZoneHandle handle = ZoneHandle::Low;
+        setCursor(handleAt(pos, part, handle) ? m_overHandle : Qt::ArrowCursor);
+        return;
+    }
+    m_guide = pos;
+    const int v = valueAt(event->position());
+    // A move that stays on one value repeats nothing.
+    if (v != m_lastValue) {
+        m_lastValue = v;
+        emit dragged(m_dragPart, m_dragHandle, v);
+    }
+    update();
+}
+
+void ZoneDisplay::mouseReleaseEvent(QMouseEvent*) {
+    m_dragPart = -1;
+    update();
+}
+
 // --- key zones -------------------------------------------------------------------------------
 
-KeyZoneDisplay::KeyZoneDisplay(QWidget* parent) : QWidget(parent) {
+KeyZoneDisplay::KeyZoneDisplay(QWidget* parent) : ZoneDisplay(Qt::SizeHorCursor, parent) {
     setObjectName(QStringLiteral("KeyZones"));
-    setMouseTracking(true);
     for (auto& part : m_keys) {
         part = {0, kZoneKeyCount - 1};
     }
@@ -97,26 +165,16 @@ QRect KeyZoneDisplay::handleRect(int part, ZoneHandle handle) const {
     return {x, y, w, half - 1};
 }
 
-bool KeyZoneDisplay::handleAt(const QPoint& p, int& part, ZoneHandle& handle) const {
-    for (int i = 0; i < kPartCount; ++i) {
-        for (const ZoneHandle h : {ZoneHandle::High, ZoneHandle::Low}) {
-            if (handleRect(i, h).contains(p)) {
-                part = i;
-                handle = h;
-                return true;
-            }
-        }
-    }
-    return false;
+int KeyZoneDisplay::valueAt(const QPointF& at) const {
+    return keyAt(at.x(), kSide, keyWidth());
 }
 
 void KeyZoneDisplay::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), theme::colour(theme::Colour::ZoneBackground));
-    const QColor low = theme::colour(theme::Colour::ZoneLowHandle);
-    const QColor high = theme::colour(theme::Colour::ZoneHighHandle);
-    const QColor text = theme::colour(theme::Colour::ValueText);
-    p.setFont(font());
+    const ZoneColours c = beginPainting(p);
+    const QColor& low = c.low;
+    const QColor& high = c.high;
+    const QColor& text = c.text;
     for (int part = 0; part < kPartCount; ++part) {
         const int top = stripTop(part);
         const QRect lowHandle = handleRect(part, ZoneHandle::Low);
@@ -150,7 +208,7 @@ void KeyZoneDisplay::paintEvent(QPaintEvent*) {
             p.drawText(QRect(highTextLeft, highHandle.top(), 60, highHandle.height()),
                        Qt::AlignLeft | Qt::AlignVCenter, highName);
         }
-        p.setPen(theme::mix(text, theme::colour(theme::Colour::ZoneBackground), 0.7));
+        p.setPen(theme::mix(text, c.background, 0.7));
         p.drawLine(0, top + kStripHeight - 1, width(), top + kStripHeight - 1);
         p.setPen(text);
         p.drawText(QRect(2, top, kSide + 10, kStripHeight), Qt::AlignLeft | Qt::AlignVCenter,
@@ -170,54 +228,18 @@ void KeyZoneDisplay::paintEvent(QPaintEvent*) {
             p.drawLine(x0, keysTop, x0, keysTop + kKeyboardHeight);
         }
     }
-    if (m_dragPart >= 0 && m_guideKey >= 0) {
-        const int x = static_cast<int>(std::lround(keyLeft(m_guideKey) + keyWidth() / 2));
-        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));
-        p.drawLine(x, 0, x, height());
+    if (guideVisible()) {
+        // The guide stands in the middle of the key under the pointer.
+        const int key = valueAt(guide());
+        const int x = static_cast<int>(std::lround(keyLeft(key) + keyWidth() / 2));
+        paintGuide(p, QLine(x, 0, x, height()));
     }
-}
-
-void KeyZoneDisplay::mousePressEvent(QMouseEvent* event) {
-    int part = 0;
-    ZoneHandle handle = ZoneHandle::Low;
-    if (event->button() == Qt::LeftButton && handleAt(event->position().toPoint(), part, handle)) {
-        m_dragPart = part;
-        m_dragHandle = handle;
-        m_guideKey = key(part, handle);
-        m_lastKey = m_guideKey;
-        update();
-    }
-}
-
-void KeyZoneDisplay::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint pos = event->position().toPoint();
-    if (m_dragPart < 0 || (event->buttons() & Qt::LeftButton) == 0) {
-        int part = 0;
-        ZoneHandle handle = ZoneHandle::Low;
-        setCursor(handleAt(pos, part, handle) ? Qt::SizeHorCursor : Qt::ArrowCursor);
-        return;
-    }
-    const int n = keyAt(event->position().x(), kSide, keyWidth());
-    m_guideKey = n;
-    update();
-    // A move within one key repeats nothing.
-    if (n != m_lastKey) {
-        m_lastKey = n;
-        emit dragged(m_dragPart, m_dragHandle, n);
-    }
-}
-
-void KeyZoneDisplay::mouseReleaseEvent(QMouseEvent*) {
-    m_dragPart = -1;
-    m_guideKey = -1;
-    update();
 }
 
 // --- velocity zones --------------------------------------------------------------------------
 
-VelocityZoneDisplay::VelocityZoneDisplay(QWidget* parent) : QWidget(parent) {
+VelocityZoneDisplay::VelocityZoneDisplay(QWidget* parent) : ZoneDisplay(Qt::SizeVerCursor, parent) {
     setObjectName(QStringLiteral("VelZones"));
-    setMouseTracking(true);
     for (auto& part : m_velocities) {
         part = {kVelocityBottom, kVelocityTop};
     }
@@ -272,29 +294,19 @@ QRect VelocityZoneDisplay::handleRect(int part, ZoneHandle handle) const {
     return {s.left() - 4, top, s.width() + 8, kVelocityHandleHeight};
 }
 
-bool VelocityZoneDisplay::handleAt(const QPoint& p, int& part, ZoneHandle& handle) const {
-    for (int i = 0; i < kPartCount; ++i) {
-        for (const ZoneHandle h : {ZoneHandle::High, ZoneHandle::Low}) {
-            if (handleRect(i, h).contains(p)) {
-                part = i;
-                handle = h;
-                return true;
-            }
-        }
-    }
-    return false;
+int VelocityZoneDisplay::valueAt(const QPointF& at) const {
+    return velocityAt(at.y() - scaleTop(), scale());
 }
 
 void VelocityZoneDisplay::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), theme::colour(theme::Colour::ZoneBackground));
-    const QColor low = theme::colour(theme::Colour::ZoneLowHandle);
-    const QColor high = theme::colour(theme::Colour::ZoneHighHandle);
-    const QColor text = theme::colour(theme::Colour::ValueText);
-    p.setFont(font());
+    const ZoneColours c = beginPainting(p);
+    const QColor& low = c.low;
+    const QColor& high = c.high;
+    const QColor& text = c.text;
     for (int part = 0; part < kPartCount; ++part) {
         const QRect s = scaleRect(part);
-        p.setPen(theme::mix(text, theme::colour(theme::Colour::ZoneBackground), 0.6));
+        p.setPen(theme::mix(text, c.background, 0.6));
         p.drawRect(s.adjusted(0, 0, -1, -1));
         const QRect hi = handleRect(part, ZoneHandle::High);
         const QRect lo = handleRect(part, ZoneHandle::Low);
@@ -314,45 +326,9 @@ void VelocityZoneDisplay::paintEvent(QPaintEvent*) {
         p.drawText(QRect(s.left() - 10, 0, s.width() + 20, scaleTop()), Qt::AlignCenter,
                    QString::number(part + 1));
     }
-    if (m_dragPart >= 0 && m_guideY >= 0) {
-        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));
-        p.drawLine(0, m_guideY, width(), m_guideY);
+    if (guideVisible()) {
+        paintGuide(p, QLine(0, guide().y(), width(), guide().y()));
     }
-}
-
-void VelocityZoneDisplay::mousePressEvent(QMouseEvent* event) {
-    int part = 0;
-    ZoneHandle handle = ZoneHandle::Low;
-    if (event->button() == Qt::LeftButton && handleAt(event->position().toPoint(), part, handle)) {
-        m_dragPart = part;
-        m_dragHandle = handle;
-        m_guideY = event->position().toPoint().y();
-        m_lastValue = velocity(part, handle);
-        update();
-    }
-}
-
-void VelocityZoneDisplay::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint pos = event->position().toPoint();
-    if (m_dragPart < 0 || (event->buttons() & Qt::LeftButton) == 0) {
-        int part = 0;
-        ZoneHandle handle = ZoneHandle::Low;
-        setCursor(handleAt(pos, part, handle) ? Qt::SizeVerCursor : Qt::ArrowCursor);
-        return;
-    }
-    m_guideY = pos.y();
-    update();
-    const int v = velocityAt(event->position().y() - scaleTop(), scale());
-    if (v != m_lastValue) {
-        m_lastValue = v;
-        emit dragged(m_dragPart, m_dragHandle, v);
-    }
-}
-
-void VelocityZoneDisplay::mouseReleaseEvent(QMouseEvent*) {
-    m_dragPart = -1;
-    m_guideY = -1;
-    update();
 }
 
 // --- part marker -----------------------------------------------------------------------------

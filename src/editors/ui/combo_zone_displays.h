@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 #include <array>
 
 #include "editors/combo_zones.h"
@@ -14,8 +16,50 @@
 
 namespace veltrix {
 
+// What the key and velocity pictures share: four parts with a low and a high handle each; a
+// press on a handle starts its drag, and every new value under the pointer is reported.
+class ZoneDisplay : public QWidget {
+    Q_OBJECT
+public:
+    [[nodiscard]] virtual QRect handleRect(int part, ZoneHandle handle) const = 0;
+    [[nodiscard]] bool guideVisible() const { return m_dragPart >= 0; }
+
+signals:
+    // The value under the pointer while a handle of a part is dragged.
+    void dragged(int part, veltrix::ZoneHandle handle, int value);
+
+protected:
+    ZoneDisplay(Qt::CursorShape overHandle, QWidget* parent);
+    // The value a pointer position stands for.
+    [[nodiscard]] virtual int valueAt(const QPointF& at) const = 0;
+    [[nodiscard]] virtual int handleValue(int part, ZoneHandle handle) const = 0;
+    [[nodiscard]] const QPoint& guide() const { return m_guide; }
+    void paintGuide(QPainter& painter, const QLine& line) const;
+    struct ZoneColours {
+        QColor low;
+        QColor high;
+        QColor text;
+        QColor background;
+    };
+    // Fills the background and sets the font; the colours the handles and texts take.
+    ZoneColours beginPainting(QPainter& painter) const;
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    [[nodiscard]] bool handleAt(const QPoint& at, int& part, ZoneHandle& handle) const;
+
+    Qt::CursorShape m_overHandle;
+    int m_dragPart = -1;
+    ZoneHandle m_dragHandle = ZoneHandle::Low;
+    QPoint m_guide;
+    int m_lastValue = -1;
+};
+
 // Four strips (one per part) with a low and a high handle each, above the keyboard picture.
-class KeyZoneDisplay : public QWidget {
+class KeyZoneDisplay : public ZoneDisplay {
     Q_OBJECT
 public:
     explicit KeyZoneDisplay(QWidget* parent = nullptr);
@@ -29,36 +73,26 @@ public:
     // Where things are, for the window's tests and for the pointer.
     [[nodiscard]] double keyLeft(int key) const;
     [[nodiscard]] double keyWidth() const;
-    [[nodiscard]] QRect handleRect(int part, ZoneHandle handle) const;
+    [[nodiscard]] QRect handleRect(int part, ZoneHandle handle) const override;
     [[nodiscard]] int stripTop(int part) const;
-    [[nodiscard]] bool guideVisible() const { return m_dragPart >= 0; }
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
-signals:
-    // The key under the pointer while a handle of a part is dragged.
-    void dragged(int part, veltrix::ZoneHandle handle, int key);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    [[nodiscard]] int valueAt(const QPointF& at) const override;
+    [[nodiscard]] int handleValue(int part, ZoneHandle handle) const override {
+        return key(part, handle);
+    }
 
 private:
-    [[nodiscard]] bool handleAt(const QPoint& at, int& part, ZoneHandle& handle) const;
-
     std::array<std::array<int, 2>, kPartCount> m_keys{};
     bool m_keysLoaded = false;
-    int m_dragPart = -1;
-    ZoneHandle m_dragHandle = ZoneHandle::Low;
-    int m_guideKey = -1;
-    int m_lastKey = -1;
 };
 
 // Four upright scales: the low velocity's handle in cyan, the high one's in green.
-class VelocityZoneDisplay : public QWidget {
+class VelocityZoneDisplay : public ZoneDisplay {
     Q_OBJECT
 public:
     explicit VelocityZoneDisplay(QWidget* parent = nullptr);
@@ -68,30 +102,22 @@ public:
 
     [[nodiscard]] double scale() const; // units per velocity step
     [[nodiscard]] int scaleTop() const;
-    [[nodiscard]] QRect handleRect(int part, ZoneHandle handle) const;
-    [[nodiscard]] bool guideVisible() const { return m_dragPart >= 0; }
+    [[nodiscard]] QRect handleRect(int part, ZoneHandle handle) const override;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
-signals:
-    void dragged(int part, veltrix::ZoneHandle handle, int velocity);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    [[nodiscard]] int valueAt(const QPointF& at) const override;
+    [[nodiscard]] int handleValue(int part, ZoneHandle handle) const override {
+        return velocity(part, handle);
+    }
 
 private:
     [[nodiscard]] QRect scaleRect(int part) const;
-    [[nodiscard]] bool handleAt(const QPoint& at, int& part, ZoneHandle& handle) const;
 
     std::array<std::array<int, 2>, kPartCount> m_velocities{};
-    int m_dragPart = -1;
-    ZoneHandle m_dragHandle = ZoneHandle::Low;
-    int m_guideY = -1;
-    int m_lastValue = -1;
 };
 
 // The marker beside the current part's row; dragging it up or down reports the pointer.

@@ -24,8 +24,6 @@ namespace {
 
 using namespace mainsetting;
 
-constexpr int kProgramBankButtons = 4;
-constexpr int kComboBankButtons = 3;
 constexpr int kTransposeRange = 72;
 constexpr int kTempoMinimum = 20;
 constexpr int kTempoMaximum = 250;
@@ -77,8 +75,13 @@ MainSettingsWindow::MainSettingsWindow(EditorContext& context, MainSettingsStore
     setWindowTitle(QStringLiteral("Main Settings"));
     auto* column = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(buildProgramGroup(), 1);
-    top->addWidget(buildComboGroup(), 1);
+    top->addWidget(buildBankGroup(QStringLiteral(" Program"), "grpProgram",
+                                  QStringLiteral("Program "), kProgramSlot, kProgramBank, "PrgBank",
+                                  m_programBanks),
+                   1);
+    m_comboGroup = buildBankGroup(QStringLiteral(" Combi"), "grpCombi", QStringLiteral("Combo"),
+                                  kComboSlot, kComboBank, "CmbBank", m_comboBanks);
+    top->addWidget(m_comboGroup, 1);
     column->addLayout(top);
     column->addWidget(buildSettingsGroup());
     column->addStretch(1);
@@ -164,50 +167,30 @@ void MainSettingsWindow::addChoiceField(int index, const QString& text, int row,
     }
 }
 
-QGroupBox* MainSettingsWindow::buildProgramGroup() {
-    auto* box = new QGroupBox(QStringLiteral(" Program"), this);
-    box->setObjectName(QStringLiteral("grpProgram"));
+QGroupBox* MainSettingsWindow::buildBankGroup(const QString& title, const char* name,
+                                              const QString& slotCaption, int slotIndex,
+                                              int bankIndex, const char* buttonName,
+                                              std::span<QPushButton*> buttons) {
+    auto* box = new QGroupBox(title, this);
+    box->setObjectName(QString::fromLatin1(name));
     theme::setSection(box, theme::Section::Controls);
     auto* grid = new QGridLayout(box);
-    grid->addWidget(caption(QStringLiteral("Program "), box), 0, 0);
-    grid->addWidget(addSlider(kProgramSlot, 0, kSlotsPerBank - 1, Qt::Horizontal), 0, 1);
-    grid->addWidget(addField(kProgramSlot, QStringLiteral("888")), 0, 2);
+    grid->addWidget(caption(slotCaption, box), 0, 0);
+    grid->addWidget(addSlider(slotIndex, 0, kSlotsPerBank - 1, Qt::Horizontal), 0, 1);
+    grid->addWidget(addField(slotIndex, QStringLiteral("888")), 0, 2);
     grid->addWidget(caption(QStringLiteral("Bank"), box), 1, 0);
-    auto* buttons = new QHBoxLayout;
-    for (int n = 1; n <= kProgramBankButtons; ++n) {
+    auto* row = new QHBoxLayout;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
         auto* b = new QPushButton(QString::number(n), box);
-        b->setObjectName(indexed("PrgBank", n));
+        b->setObjectName(indexed(buttonName, n));
         b->setFixedWidth(QFontMetrics(b->font()).horizontalAdvance(QStringLiteral("88")) + 20);
-        connect(b, &QPushButton::clicked, this, [this, n] { apply(kProgramBank, n - 1); });
-        m_programBanks[static_cast<std::size_t>(n - 1)] = b;
-        buttons->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, bankIndex, n] { apply(bankIndex, n - 1); });
+        buttons[i] = b;
+        row->addWidget(b);
     }
-    buttons->addStretch(1);
-    grid->addLayout(buttons, 1, 1, 1, 2);
-    return box;
-}
-
-QGroupBox* MainSettingsWindow::buildComboGroup() {
-    auto* box = new QGroupBox(QStringLiteral(" Combi"), this);
-    box->setObjectName(QStringLiteral("grpCombi"));
-    theme::setSection(box, theme::Section::Controls);
-    auto* grid = new QGridLayout(box);
-    grid->addWidget(caption(QStringLiteral("Combo"), box), 0, 0);
-    grid->addWidget(addSlider(kComboSlot, 0, kSlotsPerBank - 1, Qt::Horizontal), 0, 1);
-    grid->addWidget(addField(kComboSlot, QStringLiteral("888")), 0, 2);
-    grid->addWidget(caption(QStringLiteral("Bank"), box), 1, 0);
-    auto* buttons = new QHBoxLayout;
-    for (int n = 1; n <= kComboBankButtons; ++n) {
-        auto* b = new QPushButton(QString::number(n), box);
-        b->setObjectName(indexed("CmbBank", n));
-        b->setFixedWidth(QFontMetrics(b->font()).horizontalAdvance(QStringLiteral("88")) + 20);
-        connect(b, &QPushButton::clicked, this, [this, n] { apply(kComboBank, n - 1); });
-        m_comboBanks[static_cast<std::size_t>(n - 1)] = b;
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    grid->addLayout(buttons, 1, 1, 1, 2);
-    m_comboGroup = box;
+    row->addStretch(1);
+    grid->addLayout(row, 1, 1, 1, 2);
     return box;
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <map>
+#include <span>
 
 #include "instrument/views.h"
 
@@ -49,9 +50,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QGroupBox* buildProgramGroup();
+    // The Program or Combo group: a slot slider and the bank buttons.
+    QGroupBox* buildBankGroup(const QString& title, const char* name, const QString& slotCaption,
+                              int slotIndex, int bankIndex, const char* buttonName,
+                              std::span<QPushButton*> buttons);
     QGroupBox* buildSettingsGroup();
-    QGroupBox* buildComboGroup();
     QSlider* addSlider(int index, int minimum, int maximum, Qt::Orientation orientation);
     ValueField* addField(int index, const QString& widestText);
     void addChoiceField(int index, const QString& caption, int row, QGridLayout* grid,
@@ -67,8 +70,8 @@ private:
     std::map<int, ValueField*> m_fields;
     std::map<int, QCheckBox*> m_checks;
     std::map<int, QMenu*> m_menus;
-    std::array<QPushButton*, 4> m_programBanks{};
-    std::array<QPushButton*, 3> m_comboBanks{};
+    std::array<QPushButton*, kProgramBankCount> m_programBanks{};
+    std::array<QPushButton*, kComboBankCount> m_comboBanks{};
     QGroupBox* m_comboGroup = nullptr;
     std::array<QWidget*, 4> m_receiveTransmitRow{}; // captions and fields of 12 and 13
 };
