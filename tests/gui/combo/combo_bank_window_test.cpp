@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -92,6 +93,46 @@ TEST_F(ComboBank, ComboModeShowsItTopLeftBesideTheComboEditorAndProgramModeHides
     trigger("modePR");
     QApplication::processEvents();
     EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(frameOf(harness->programEditor()).top(), 0);
+}
+
+// The Program bank window stands at the left edge; in Combo mode it moves below the Combo bank
+// window, and the four fixed children share the area without covering each other.
+TEST_F(ComboBank, TheFourFixedChildrenShareTheAreaInBothModes) {
+    MainWindow& main = startAndWait();
+    main.resize(1920, 1080);
+    auto* programBank = new QWidget;
+    programBank->setObjectName(QStringLiteral("SndB"));
+    programBank->setMinimumSize(230, 100);
+    main.showFixedChild(programBank, FixedPlace::Left);
+    QApplication::processEvents();
+    const QRect area = main.mdiArea()->viewport()->rect();
+    EXPECT_EQ(frameOf(programBank), QRect(0, 0, 230, area.height()));
+    EXPECT_EQ(frameOf(harness->programEditor()).left(), 230);
+
+    enterComboMode();
+    QApplication::processEvents();
+    const QRect comboBank = frameOf(harness->comboBankWindow());
+    const QRect comboEditor = frameOf(harness->comboEditor());
+    const QRect bank = frameOf(programBank);
+    const QRect editor = frameOf(harness->programEditor());
+    EXPECT_EQ(comboBank.topLeft(), QPoint(0, 0));
+    EXPECT_EQ(bank.top(), comboBank.bottom() + 1);
+    EXPECT_EQ(bank.left(), 0);
+    EXPECT_EQ(comboEditor.left(), comboBank.right() + 1);
+    EXPECT_EQ(editor.left(), bank.right() + 1);
+    EXPECT_EQ(editor.top(), comboEditor.bottom() + 1);
+    const QRect frames[] = {comboBank, comboEditor, bank, editor};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(area.contains(frames[i])) << i;
+        for (std::size_t j = i + 1; j < 4; ++j) {
+            EXPECT_FALSE(frames[i].intersects(frames[j])) << i << " " << j;
+        }
+    }
+
+    trigger("modePR");
+    QApplication::processEvents();
+    EXPECT_EQ(frameOf(programBank), QRect(0, 0, 230, area.height()));
     EXPECT_EQ(frameOf(harness->programEditor()).top(), 0);
 }
 
