@@ -18,7 +18,9 @@
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
 #include "app/ui/theme.h"
+#include "editors/ui/combo_editor_window.h"
 #include "editors/ui/envelope_editor_window.h"
+#include "editors/ui/main_settings_window.h"
 #include "editors/ui/program_editor_window.h"
 #include "editors/ui/sequencer_functions_window.h"
 #include "editors/ui/sequencer_window.h"
@@ -30,6 +32,7 @@
 #include "files/ui/app_folders.h"
 #include "files/ui/file_command_dialogs.h"
 #include "files/ui/file_dialog.h"
+#include "library/ui/combo_bank_window.h"
 #include "midi/ui/bulk_receive_window.h"
 #include "midi/ui/bulk_transmit_window.h"
 #include "midi/ui/midi_setup_window.h"
@@ -90,6 +93,9 @@ AppHarness::~AppHarness() {
     delete m_sequencer.data();
     delete m_waveEditor.data();
     delete m_programEditor.data();
+    delete m_comboEditor.data();
+    delete m_comboBank.data();
+    delete m_mainSettings.data();
     for (const auto& editor : m_envelopes) {
         delete editor.data();
     }
@@ -518,6 +524,8 @@ void AppHarness::createMainWindow() {
     });
     connectBulkTransfers();
     createEditors();
+    wireBank();
+    wireCombo();
     m_main->load();
     showUnusableSystems();
 }

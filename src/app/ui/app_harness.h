@@ -44,6 +44,9 @@ class QWidget;
 namespace veltrix {
 
 class BulkReceiveWindow;
+class ComboBankWindow;
+class ComboEditorWindow;
+class MainSettingsWindow;
 class SequencerFunctionsWindow;
 class SequencerWindow;
 class WaveEditorWindow;
@@ -160,6 +163,19 @@ public:
     // Where the editing tools take their chance from; seeded from the clock.
     [[nodiscard]] RandomSource& random() { return m_random; }
 
+    // Program bank window, write dialogs, patch view.
+    // The write dialogs, modal; OK has written when they return.
+    void openWriteProgramDialog();
+    void openWriteComboDialog();
+
+    // Combo mode and the instrument's global settings.
+    // The Main Settings window, created on first use and shown in front (it then asks the
+    // instrument for its values).
+    void openMainSettings();
+    [[nodiscard]] MainSettingsWindow* mainSettingsWindow() const;
+    [[nodiscard]] ComboEditorWindow* comboEditor() const;
+    [[nodiscard]] ComboBankWindow* comboBankWindow() const;
+
 signals:
     void mainWindowReady(); // shown, the splash window closed
     void finished();        // the close request has run: the program may end
@@ -172,6 +188,8 @@ private:
     void connectPorts();
     void connectBulkTransfers();
     void createEditors();
+    void wireCombo();
+    void showComboWindows(bool comboMode);
     void editorActivated(QWidget* window);
     void takePacingFromSettings();
     void putPacingIntoSettings();
@@ -185,6 +203,7 @@ private:
     FileChooser rememberingChooser(FileChooser chooser);
     void receiveFinished(int kind, bool completed);
     void transmitFinished();
+    void wireBank();
 
     std::filesystem::path m_folder;
     Options m_options;
@@ -235,6 +254,10 @@ private:
     QPointer<WaveEditorWindow> m_waveEditor;
     QPointer<BulkReceiveWindow> m_receiveWindow;   // shown modal over the main window
     QPointer<BulkTransmitWindow> m_transmitWindow; // also sends the OS update
+    // Combo mode and the instrument's global settings.
+    QPointer<MainSettingsWindow> m_mainSettings;
+    QPointer<ComboEditorWindow> m_comboEditor;
+    QPointer<ComboBankWindow> m_comboBank;
 
     bool m_started = false;
     bool m_dataLoaded = false;

@@ -211,8 +211,15 @@ void MainWindow::buildEditMenu() {
             [this] { copyPart(); });
     m_pastePart = addItem(m_comboPartMenu, QStringLiteral("&Paste Part"), "mnuPastePart", {},
                           [this] { pastePart(); });
-    addItem(m_comboPartMenu, QStringLiteral("&Initialize Part"), "mnuInitPart", {},
-            [this] { initializePart(); });
+    m_initPart = addItem(m_comboPartMenu, QStringLiteral("&Initialize Part"), "mnuInitPart", {},
+                         [this] { initializePart(); });
+    // Once the menu is gone, the next opening starts from the Combo editor's own part again.
+    connect(m_comboPartMenu, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            m_partCopySource.clear();
+            m_partMenuFromBank = false;
+        });
+    });
     m->addSeparator();
     addItem(m, QStringLiteral("Initialize Program"), "mnuInitProgram", Qt::CTRL | Qt::Key_I,
             [this] { initializeProgram(); });
@@ -742,19 +749,55 @@ void MainWindow::showFixedChild(QWidget* window, FixedPlace place) {
 
 void MainWindow::placeFixedChildren() {
     const QRect area = m_mdi->viewport()->rect();
+    const auto shown = [](const FixedChild& f, FixedPlace place) {
+        return f.frame != nullptr && f.frame->isVisible() && f.place == place;
+    };
+    const auto wanted = [](const FixedChild& f) {
+        const QWidget* w = f.frame->widget();
+        return QSize(std::max(w->minimumWidth(), w->sizeHint().width()),
+                     std::max(w->minimumHeight(), w->sizeHint().height()));
+    };
+    // The top band is as high as the Combo editor asks to be, never more than half the area;
+    // the Combo bank window beside it takes the same height.
+    int top = 0;
+    bool topLeft = false;
+    for (const FixedChild& f : m_fixed) {
+        if (shown(f, FixedPlace::Top) || shown(f, FixedPlace::TopLeft)) {
+            top = std::max(top, wanted(f).height());
+            topLeft = topLeft || f.place == FixedPlace::TopLeft;
+        }
+    }
+    top = std::min(top, area.height() / 2);
+    // The left column: the bank windows side by side below the Combo bank window.
     int left = area.left();
     for (const FixedChild& f : m_fixed) {
-        if (f.frame != nullptr && f.frame->isVisible() && f.place == FixedPlace::Left) {
-            const QWidget* w = f.frame->widget();
-            const int width = std::max(w->minimumWidth(), w->sizeHint().width());
-            f.frame->setGeometry(left, area.top(), width, area.height());
+        if (shown(f, FixedPlace::Left)) {
+            const int width = wanted(f).width();
+            const int y = topLeft ? area.top() + top : area.top();
+            f.frame->setGeometry(left, y, width, area.bottom() + 1 - y);
             left += width;
         }
     }
+    // The Combo editor stands beside the Combo bank window, the Program editor beside the
+    // Program bank window; each follows its own bank window's width.
+    int topStart = left;
     for (const FixedChild& f : m_fixed) {
-        if (f.frame != nullptr && f.frame->isVisible() && f.place == FixedPlace::Rest) {
-            f.frame->setGeometry(left, area.top(), std::max(0, area.right() + 1 - left),
-                                 area.height());
+        if (shown(f, FixedPlace::TopLeft)) {
+            const int width = wanted(f).width();
+            f.frame->setGeometry(area.left(), area.top(), width, top);
+            topStart = area.left() + width;
+        }
+    }
+    for (const FixedChild& f : m_fixed) {
+        if (shown(f, FixedPlace::Top)) {
+            f.frame->setGeometry(topStart, area.top(), std::max(0, area.right() + 1 - topStart),
+                                 top);
+        }
+    }
+    for (const FixedChild& f : m_fixed) {
+        if (shown(f, FixedPlace::Rest)) {
+            f.frame->setGeometry(left, area.top() + top, std::max(0, area.right() + 1 - left),
+                                 std::max(0, area.height() - top));
         }
     }
 }
@@ -880,6 +923,10 @@ void MainWindow::arrangeForMode(int comboMode) {
     m_writeProgram->setVisible(!combo);
     m_toComboMode->setChecked(combo);
     m_toProgramMode->setChecked(!combo);
+    if (m_hooks.showComboWindows) {
+        m_hooks.showComboWindows(combo);
+    }
+    placeFixedChildren();
 }
 
 void MainWindow::selectModel(InstrumentModel model) {
@@ -959,7 +1006,14 @@ void MainWindow::updateEditMenu() {
     m_pasteCombo->setText(comboFilled ? QStringLiteral("P&aste Combo ") +
                                             nameInCaption(m_data.comboClipboard.name)
                                       : QStringLiteral("P&aste Combo"));
-    m_pastePart->setEnabled(m_partClipboard.size() == kComboSettingsPerPart);
+    m_pastePart->setEnabled(!m_partMenuFromBank && m_partClipboard.size() == kComboSettingsPerPart);
+    m_initPart->setEnabled(!m_partMenuFromBank);
+}
+
+void MainWindow::showComboPartMenu(const QPoint& at, const std::string& partValues, bool fromBank) {
+    m_partCopySource = partValues;
+    m_partMenuFromBank = fromBank;
+    m_comboPartMenu->popup(at);
 }
 
 void MainWindow::copyProgram() {
@@ -1044,6 +1098,16 @@ void MainWindow::initializeCombo() {
 }
 
 void MainWindow::copyPart() {
+    // An empty bank slot has no part to copy.
+    if (m_partMenuFromBank && m_partCopySource.size() != kComboSettingsPerPart) {
+        return;
+    }
+    if (m_partCopySource.size() == kComboSettingsPerPart) {
+        m_partClipboard = m_partCopySource;
+        updateEditMenu();
+        showFeedback(QStringLiteral("Part copied"));
+        return;
+    }
     const auto& part =
         m_data.comboEditBuffer.at(static_cast<std::size_t>(m_data.state.currentPart));
     m_partClipboard.clear();

@@ -84,12 +84,17 @@ struct MainWindowHooks {
     MainWindowHook<void(int kind)> bulkTransmit;
     // The sequencer window's reset button shows its reset picture too.
     MainWindowHook<void()> showSequencerReset;
+    // Combo mode shows the Combo bank window and the Combo editor (made when first needed);
+    // Program mode hides them.
+    MainWindowHook<void(bool comboMode)> showComboWindows;
 };
 
 // Where a fixed child stands in the main window's work area.
 enum class FixedPlace {
-    Left, // at the left edge, as wide as it asks to be (the bank windows)
-    Rest, // the rest of the area (the Program editor)
+    Left,    // at the left edge, as wide as it asks to be (the bank windows)
+    Rest,    // the rest of the area (the Program editor)
+    TopLeft, // the top of the left column, above the Left ones (the Combo bank window)
+    Top,     // the top of the rest, above the Rest one, as high as it asks (the Combo editor)
 };
 
 class MainWindow : public QMainWindow,
@@ -110,6 +115,9 @@ public:
     [[nodiscard]] QMdiArea* mdiArea() const { return m_mdi; }
     // The pop-up the Combo editor shows on a right click in its part grid.
     [[nodiscard]] QMenu* comboPartMenu() const { return m_comboPartMenu; }
+    // Opens the "Combo Part" menu at a screen position; "&Copy Part" then copies partValues
+    // (16 values). From a bank window only the copy is offered.
+    void showComboPartMenu(const QPoint& at, const std::string& partValues, bool fromBank);
     // Where the virtual piano's keys go.
     [[nodiscard]] QWidget* pianoKeysPlace() const { return m_pianoKeys; }
     [[nodiscard]] QSlider* velocitySlider() const { return m_velocity; }
@@ -243,7 +251,9 @@ private:
     MainWindowHooks m_hooks;
     bool m_loaded = false;
     bool m_closing = false;
-    std::string m_partClipboard; // the 16 values of one Combo part, empty until copied
+    std::string m_partClipboard;  // the 16 values of one Combo part, empty until copied
+    std::string m_partCopySource; // what "&Copy Part" takes; empty: the current part
+    bool m_partMenuFromBank = false;
 
     QMdiArea* m_mdi = nullptr;
     struct FixedChild {
@@ -269,6 +279,7 @@ private:
     QAction* m_initCombo = nullptr;
     QAction* m_pasteProgram = nullptr;
     QAction* m_pastePart = nullptr;
+    QAction* m_initPart = nullptr;
     QAction* m_modelVeltrix = nullptr;
     QAction* m_modelPoly = nullptr;
     QAction* m_offline = nullptr;

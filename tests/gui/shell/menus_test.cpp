@@ -79,7 +79,7 @@ const std::vector<std::string> kStartMenus = {
     "  &Receive All Data [Ctrl+R]",
     "  &Transmit All Data [Ctrl+T]",
     "  ---",
-    "  &Main Settings [F5] (disabled)",
+    "  &Main Settings [F5]",
     "  ---",
     "  &Midi Setup [F2]",
     "&Combo (hidden)",
