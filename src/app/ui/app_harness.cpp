@@ -36,6 +36,8 @@
 #include "midi/ui/os_update_window.h"
 #include "midi/ui/sysex_monitor_window.h"
 #include "midi/ui/ui_thread_post.h"
+#include "tools/ui/genetics_window.h"
+#include "tools/ui/morpher_window.h"
 
 namespace veltrix {
 
@@ -89,6 +91,8 @@ AppHarness::~AppHarness() {
     delete m_main.data();
     delete m_sequencer.data();
     delete m_waveEditor.data();
+    delete m_morpher.data();
+    delete m_genetics.data();
     delete m_programEditor.data();
     for (const auto& editor : m_envelopes) {
         delete editor.data();
@@ -518,6 +522,7 @@ void AppHarness::createMainWindow() {
     });
     connectBulkTransfers();
     createEditors();
+    wireTools();
     m_main->load();
     showUnusableSystems();
 }

@@ -44,6 +44,8 @@ class QWidget;
 namespace veltrix {
 
 class BulkReceiveWindow;
+class GeneticsWindow;
+class MorpherWindow;
 class SequencerFunctionsWindow;
 class SequencerWindow;
 class WaveEditorWindow;
@@ -160,6 +162,13 @@ public:
     // Where the editing tools take their chance from; seeded from the clock.
     [[nodiscard]] RandomSource& random() { return m_random; }
 
+    // Sound-design tools: the Morpher and the genetics window, created on first use and shown
+    // in front.
+    void openMorpher();
+    void openGenetics();
+    [[nodiscard]] MorpherWindow* morpherWindow() const;
+    [[nodiscard]] GeneticsWindow* geneticsWindow() const;
+
 signals:
     void mainWindowReady(); // shown, the splash window closed
     void finished();        // the close request has run: the program may end
@@ -172,6 +181,7 @@ private:
     void connectPorts();
     void connectBulkTransfers();
     void createEditors();
+    void wireTools();
     void editorActivated(QWidget* window);
     void takePacingFromSettings();
     void putPacingIntoSettings();
@@ -235,6 +245,10 @@ private:
     QPointer<WaveEditorWindow> m_waveEditor;
     QPointer<BulkReceiveWindow> m_receiveWindow;   // shown modal over the main window
     QPointer<BulkTransmitWindow> m_transmitWindow; // also sends the OS update
+
+    // Sound-design tools.
+    QPointer<MorpherWindow> m_morpher;
+    QPointer<GeneticsWindow> m_genetics;
 
     bool m_started = false;
     bool m_dataLoaded = false;
