@@ -8,7 +8,6 @@ namespace veltrix {
 namespace {
 
 constexpr int kMaxPercent = kMorphSteps - 1;
-constexpr double kControllerPerPercent = 1.27;
 
 void addRange(std::vector<int>& out, int from, int to) {
     for (int i = from; i <= to; ++i) {
@@ -66,11 +65,6 @@ std::vector<int> morphOptionIndices(int option) {
     default:
         return out;
     }
-}
-
-int morphPercentFromController(int value) {
-    const double percent = std::nearbyint(static_cast<double>(value) / kControllerPerPercent);
-    return std::clamp(static_cast<int>(percent), 0, kMaxPercent);
 }
 
 Morpher::Morpher() : m_table(kMorphSteps) {

@@ -48,10 +48,6 @@ enum MorphOption {
 
 using MorphFilter = std::bitset<kMorphFilterSize>;
 
-// The slider position for a controller value 0..127: value / 1.27, halves to the even number,
-// never above 100 (127 gives 100, 64 gives 50).
-[[nodiscard]] int morphPercentFromController(int value);
-
 class Morpher {
 public:
     Morpher();

@@ -292,6 +292,7 @@ void MorpherWindow::fitFrame() {
 
 void MorpherWindow::activate() {
     m_active = true;
+    listBank(m_listedBank); // names may have changed in the banks meanwhile
     updateCaption();
     updateOptionPictures();
     updateLibraryButton();

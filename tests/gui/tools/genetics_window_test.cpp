@@ -9,11 +9,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableView>
 
 #include "files/library_files.h"
 #include "library/ui/program_drag_mime.h"
 #include "tools/ui/genetics_window.h"
+#include "tools/ui/morpher_window.h"
 #include "tools_fixture.h"
 
 namespace veltrix::testing {
@@ -254,6 +256,45 @@ TEST_F(Genetics, SequencerWizardAndRenamingWorkOnAllKids) {
     in<QPushButton>(genetics, "cmdMomBank_C")->click();
     menuItem("mnuSeqRandom");
     EXPECT_EQ(messages, (std::vector<std::string>{"Please select Mommy!"}));
+}
+
+} // namespace
+} // namespace veltrix::testing
+
+namespace veltrix::testing {
+namespace {
+
+// Both tools play notes from the computer keyboard as the Program editor does; the rename box
+// keeps what is typed into it.
+TEST_F(Genetics, PlainKeysPlayInBothToolsButNotInTheRenameBox) {
+    std::vector<int> played;
+    harness->keyRouter().setPlayer(
+        [&](int key) {
+            played.push_back(key);
+            return true;
+        },
+        [](int) { return true; });
+    chooseParents();
+    click("cmdMix");
+    QListView* kids = list("lstKids");
+    kids->setCurrentIndex(kids->model()->index(3, 0));
+    const int sendsBefore = wholeProgramSends();
+    QTest::keyClick(kids, Qt::Key_Z);
+    EXPECT_EQ(kids->currentIndex().row(), 3) << "a letter does not jump in the list";
+
+    trigger("mnuMorpher");
+    auto* slider = in<QSlider>(harness->morpherWindow(), "sldMorph");
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_X);
+    EXPECT_EQ(played, (std::vector<int>{'Z', 'X'}));
+    EXPECT_EQ(wholeProgramSends(), sendsBefore);
+
+    trigger("mnuGenetics");
+    auto* rename = in<QLineEdit>(genetics, "txtRename");
+    rename->setFocus();
+    QTest::keyClicks(rename, QStringLiteral("ab"));
+    EXPECT_EQ(played.size(), 2U);
+    EXPECT_EQ(rename->text(), QStringLiteral("ab"));
 }
 
 } // namespace

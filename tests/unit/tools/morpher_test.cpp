@@ -148,13 +148,5 @@ TEST_F(Morphing, AnEmptyTargetIsRefusedAndTheMorphStays) {
     EXPECT_EQ(morpher.entry(100).data, high.data);
 }
 
-TEST(MorphController, ValueToPercent) {
-    const std::pair<int, int> cases[] = {{0, 0},   {1, 1},    {64, 50},  {63, 50},
-                                         {32, 25}, {126, 99}, {127, 100}};
-    for (auto [value, percent] : cases) {
-        EXPECT_EQ(morphPercentFromController(value), percent) << value;
-    }
-}
-
 } // namespace
 } // namespace veltrix::testing
