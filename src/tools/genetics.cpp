@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kLastKid = kOffspringCount - 1;
 constexpr int kKidNumberDigits = 3;
+constexpr double kHalf = 0.5;
 
 std::vector<int> range(int from, int to) {
     std::vector<int> out;
@@ -82,8 +83,9 @@ BreedResult breed(BreedRule rule, const ProgramRecord* mother, const ProgramReco
             switch (rule) {
             case BreedRule::Mix:
             case BreedRule::Mutate:
-                // The draw rounded to the nearest whole number, halves to the even one.
-                value = std::nearbyint(random.uniformReal()) == 1.0 ? f[u] : m[u];
+                // The draw rounded to the nearest whole number, halves to the even one, is 1
+                // exactly when it is above one half.
+                value = random.uniformReal() > kHalf ? f[u] : m[u];
                 break;
             case BreedRule::Morph:
                 value = m[u] + static_cast<int>(std::floor((f[u] - m[u]) * fraction));
