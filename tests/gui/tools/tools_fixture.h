@@ -1,8 +1,8 @@
 #pragma once
 
-// The running editor with two known Programs in the banks and the edit buffer holding a
-// third, for the Morpher and genetics tests. Every message the simulated instrument gets is
-// recorded; whole-Program sends are counted.
+// The running editor with two known Programs in the banks (A001 low, B006 high; B007 empty)
+// and the low one in the edit buffer, for the Morpher and genetics tests. Every message the
+// simulated instrument gets is recorded; whole-Program sends are counted.
 
 #include <QListView>
 #include <QTest>
@@ -10,19 +10,9 @@
 #include "instrument/catalogue.h"
 #include "instrument/messages.h"
 #include "tests/gui/shell/shell_fixture.h"
-#include "tools/gene_vector.h"
+#include "tests/unit/tools/tools_fixture.h"
 
 namespace veltrix::testing {
-
-inline ProgramRecord programAt(const Catalogue& catalogue, bool top, const std::string& name) {
-    GeneVector genes{};
-    for (int j = 0; j < kGeneCount; ++j) {
-        genes[static_cast<std::size_t>(j)] = top ? catalogue.maximum(j) : catalogue.minimum(j);
-    }
-    ProgramRecord r = recordFromGenes(genes);
-    r.name = padName(name);
-    return r;
-}
 
 struct Tools : Shell {
     MainWindow* main = nullptr;
