@@ -1,7 +1,7 @@
 #include "editors/random_source.h"
 
 #include <chrono>
-#include <cmath>
+#include <limits>
 
 namespace veltrix {
 
@@ -19,10 +19,13 @@ int SeededRandomSource::uniformInt(int lowest, int highest) {
 }
 
 double SeededRandomSource::uniformReal() {
-    // generate_canonical may round up to 1.0 on some libraries; callers scale by the
-    // half-open range, so it is kept strictly.
-    const double r = std::generate_canonical<double, 53>(m_engine);
-    return r < 1.0 ? r : std::nextafter(1.0, 0.0);
+    // The top 53 bits of one draw scaled by 2^-53: every double of that grid in [0, 1) is
+    // equally likely and 1.0 never comes, which callers that scale by a half-open range need.
+    // (generate_canonical may round up to 1.0 on some libraries and costs a logarithm per
+    // call in libstdc++; breeding draws tens of thousands at a click.)
+    constexpr int kUnusedBits = 64 - std::numeric_limits<double>::digits;
+    constexpr double kScale = 1.0 / static_cast<double>(std::uint64_t{1} << 53);
+    return static_cast<double>(m_engine() >> kUnusedBits) * kScale;
 }
 
 } // namespace veltrix

@@ -107,6 +107,10 @@ public:
     bool loadPhantomBank(int bank);
     // setMinimised(true) before the dialog and setMinimised(false) after it, however it ended.
     bool savePhantomBank(int bank, const std::function<void(bool)>& setMinimised = {});
+    // The genetics window's top offspring as a Programs file, in list order; an empty list
+    // writes an empty file. The window is minimised while the dialog is open, as above.
+    bool saveTopOffspring(const std::vector<ProgramRecord>& records,
+                          const std::function<void(bool)>& setMinimised = {});
 
     // --- Templates (.qwt, .qsq) ---
     bool loadWaveTemplates(std::vector<WaveTemplate>& list);

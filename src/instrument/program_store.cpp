@@ -397,6 +397,9 @@ void ProgramStore::sendProgramToEditBuffer(const std::string& data, const std::s
         st.displayOnly = true;
         receiveProgramDump(dump);
         st.displayOnly = false;
+        // The reload shows the current slot's stored name; a loaded Program (a morph step, a
+        // kid, a library entry) keeps its own.
+        showName(name);
     }
 }
 

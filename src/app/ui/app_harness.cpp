@@ -39,6 +39,8 @@
 #include "midi/ui/os_update_window.h"
 #include "midi/ui/sysex_monitor_window.h"
 #include "midi/ui/ui_thread_post.h"
+#include "tools/ui/genetics_window.h"
+#include "tools/ui/morpher_window.h"
 
 namespace veltrix {
 
@@ -92,6 +94,8 @@ AppHarness::~AppHarness() {
     delete m_main.data();
     delete m_sequencer.data();
     delete m_waveEditor.data();
+    delete m_morpher.data();
+    delete m_genetics.data();
     delete m_programEditor.data();
     delete m_comboEditor.data();
     delete m_comboBank.data();
@@ -526,6 +530,7 @@ void AppHarness::createMainWindow() {
     createEditors();
     wireBank();
     wireCombo();
+    wireTools();
     m_main->load();
     showUnusableSystems();
 }

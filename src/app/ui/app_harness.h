@@ -47,6 +47,8 @@ class BulkReceiveWindow;
 class ComboBankWindow;
 class ComboEditorWindow;
 class MainSettingsWindow;
+class GeneticsWindow;
+class MorpherWindow;
 class SequencerFunctionsWindow;
 class SequencerWindow;
 class WaveEditorWindow;
@@ -175,6 +177,12 @@ public:
     [[nodiscard]] MainSettingsWindow* mainSettingsWindow() const;
     [[nodiscard]] ComboEditorWindow* comboEditor() const;
     [[nodiscard]] ComboBankWindow* comboBankWindow() const;
+    // Sound-design tools: the Morpher and the genetics window, created on first use and shown
+    // in front.
+    void openMorpher();
+    void openGenetics();
+    [[nodiscard]] MorpherWindow* morpherWindow() const;
+    [[nodiscard]] GeneticsWindow* geneticsWindow() const;
 
 signals:
     void mainWindowReady(); // shown, the splash window closed
@@ -190,6 +198,7 @@ private:
     void createEditors();
     void wireCombo();
     void showComboWindows(bool comboMode);
+    void wireTools();
     void editorActivated(QWidget* window);
     void takePacingFromSettings();
     void putPacingIntoSettings();
@@ -258,6 +267,10 @@ private:
     QPointer<MainSettingsWindow> m_mainSettings;
     QPointer<ComboEditorWindow> m_comboEditor;
     QPointer<ComboBankWindow> m_comboBank;
+
+    // Sound-design tools.
+    QPointer<MorpherWindow> m_morpher;
+    QPointer<GeneticsWindow> m_genetics;
 
     bool m_started = false;
     bool m_dataLoaded = false;

@@ -269,6 +269,15 @@ TEST(ProgramStore, SendProgramInComboModeGoesValueByValueToTheCurrentPart) {
     EXPECT_EQ(e.data.editBuffers[2][5], 0); // no reload: the buffer is untouched
 }
 
+TEST(ProgramStore, AReloadedProgramKeepsItsOwnNameOverTheCurrentSlots) {
+    Editor e;
+    e.data.programBanks[0][0].data = testing::sampleProgram(2);
+    e.data.programBanks[0][0].name = padName("Slot Name");
+    e.stores.program.sendProgramToEditBuffer(testing::sampleProgram(), "Morph Step", true);
+    EXPECT_EQ(e.stores.program.currentName(), padName("Morph Step"));
+    EXPECT_EQ(e.log.with("editor.name").back(), "editor.name [Morph Step      ]");
+}
+
 TEST(ProgramStore, SendProgramOfflineSendsNothingButStillReloads) {
     for (const int comboMode : {0, 1}) {
         Editor e;
