@@ -24,6 +24,7 @@
 #include "editors/random_source.h"
 #include "files/file_commands.h"
 #include "instrument/catalogue.h"
+#include "instrument/edit_history.h"
 #include "instrument/editor_context.h"
 #include "instrument/instrument_data.h"
 #include "instrument/outgoing.h"
@@ -36,6 +37,7 @@
 #include "midi/incoming_queues.h"
 #include "midi/midi_backend.h"
 #include "midi/port_layer.h"
+#include "midi/scratch_fetch.h"
 #include "midi/sysex_monitor.h"
 #include "midi/ui/qt_scheduler.h"
 
@@ -44,6 +46,9 @@ class QWidget;
 namespace veltrix {
 
 class BulkReceiveWindow;
+class CompareWithInstrumentWindow;
+class ProgramCompareWindow;
+class UndoGestureFilter;
 class SequencerFunctionsWindow;
 class SequencerWindow;
 class WaveEditorWindow;
@@ -160,6 +165,20 @@ public:
     // Where the editing tools take their chance from; seeded from the clock.
     [[nodiscard]] RandomSource& random() { return m_random; }
 
+    // --- Trust: verified transmit, comparisons, undo ---
+    // The parameter-level difference of two Programs in a tool window of its own, for the
+    // Program bank window's "Compare With…" (edit buffer against a slot) and the snapshots.
+    void openProgramCompare(const ProgramRecord& a, const QString& captionA, const ProgramRecord& b,
+                            const QString& captionB);
+    [[nodiscard]] ProgramCompareWindow* programCompareWindow() const;
+    // "Compare With Veltrix…": runs the comparison window modally until it is closed.
+    void openCompareWithInstrument();
+    [[nodiscard]] CompareWithInstrumentWindow* compareWithInstrumentWindow() const;
+    // The history that "Undo" and "Redo" work on: the window in front decides.
+    [[nodiscard]] HistoryId undoTarget() const;
+    bool undo();
+    bool redo();
+
 signals:
     void mainWindowReady(); // shown, the splash window closed
     void finished();        // the close request has run: the program may end
@@ -185,6 +204,8 @@ private:
     FileChooser rememberingChooser(FileChooser chooser);
     void receiveFinished(int kind, bool completed);
     void transmitFinished();
+    void wireTrust();
+    void putTrustIntoSettings();
 
     std::filesystem::path m_folder;
     Options m_options;
@@ -235,6 +256,12 @@ private:
     QPointer<WaveEditorWindow> m_waveEditor;
     QPointer<BulkReceiveWindow> m_receiveWindow;   // shown modal over the main window
     QPointer<BulkTransmitWindow> m_transmitWindow; // also sends the OS update
+
+    // Trust: verified transmit, comparisons, undo.
+    std::unique_ptr<ScratchFetch> m_verifyFetch;
+    std::unique_ptr<UndoGestureFilter> m_gestureFilter;
+    QPointer<ProgramCompareWindow> m_programCompare;
+    QPointer<CompareWithInstrumentWindow> m_compareInstrument; // while it is open
 
     bool m_started = false;
     bool m_dataLoaded = false;

@@ -84,6 +84,12 @@ struct MainWindowHooks {
     MainWindowHook<void(int kind)> bulkTransmit;
     // The sequencer window's reset button shows its reset picture too.
     MainWindowHook<void()> showSequencerReset;
+    MainWindowHook<void()> compareWithInstrument; // "Compare With Veltrix…"
+    // "Undo" and "Redo" of the Edit menu: the edit history of the window in front. The caption
+    // hook names the entry ("Undo Cutoff"), or gives the bare word when there is none.
+    MainWindowHook<void()> undo;
+    MainWindowHook<void()> redo;
+    MainWindowHook<std::string(bool redo)> undoCaption;
 };
 
 // Where a fixed child stands in the main window's work area.
@@ -269,6 +275,8 @@ private:
     QAction* m_initCombo = nullptr;
     QAction* m_pasteProgram = nullptr;
     QAction* m_pastePart = nullptr;
+    QAction* m_undo = nullptr;
+    QAction* m_redo = nullptr;
     QAction* m_modelVeltrix = nullptr;
     QAction* m_modelPoly = nullptr;
     QAction* m_offline = nullptr;
