@@ -25,6 +25,8 @@ namespace {
 enum Column { kSlotColumn, kEditorColumn, kInstrumentColumn, kDifferenceColumn, kColumnCount };
 constexpr int kTableMinimumHeight = 160;
 constexpr int kWindowMinimumWidth = 560;
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 620;
 
 QString trimmed(const std::string& name) {
     return displayText(name).trimmed();
@@ -190,7 +192,9 @@ CompareWithInstrumentWindow::CompareWithInstrumentWindow(
     m_fetch->onProgress = [this] { fetchProgress(); };
     m_fetch->onFinished = [this](bool complete) { fetchFinished(complete); };
     m_status->setText(QStringLiteral("Choose what to compare and press Compare."));
-    m_view->hide();
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 2);
+    resize(kWindowWidth, kWindowHeight);
     updateButtons();
 }
 
@@ -238,7 +242,6 @@ void CompareWithInstrumentWindow::compare() {
     m_compared = false;
     m_model->setRows(&m_rows);
     m_view->clear();
-    m_view->hide();
     m_progress->setRange(0, static_cast<int>(m_items.size()));
     m_progress->setValue(0);
     const int pacing = std::clamp(m_receivePacing.of(c->pacing), kPacingMinimum, kPacingMaximum);
@@ -296,8 +299,9 @@ void CompareWithInstrumentWindow::showRows() {
     if (!m_rows.empty()) {
         m_table->selectRow(0);
     } else {
-        m_view->hide();
+        m_view->clear();
     }
+    m_view->setVisible(!m_compared || !m_rows.empty());
     updateButtons();
 }
 
@@ -309,7 +313,7 @@ int CompareWithInstrumentWindow::selectedRow() const {
 void CompareWithInstrumentWindow::rowChosen() {
     const int row = selectedRow();
     if (row < 0 || row >= static_cast<int>(m_rows.size())) {
-        m_view->hide();
+        m_view->clear();
         updateButtons();
         return;
     }
@@ -317,9 +321,8 @@ void CompareWithInstrumentWindow::rowChosen() {
     if (i.kind == FetchKind::Program) {
         m_view->compare(m_ctx.data.programBanks[i.bank][i.slot], QStringLiteral("Editor"),
                         m_fetch->memory().program(i.bank, i.slot), QStringLiteral("Veltrix"));
-        m_view->show();
     } else {
-        m_view->hide();
+        m_view->clear();
     }
     updateButtons();
 }
