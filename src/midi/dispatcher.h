@@ -38,6 +38,7 @@ public:
     // While set, slot dumps, names and Wave Shape dumps are offered here before the stores:
     // a fetch into scratch memory keeps them out of the editor's tables.
     void setScratchReceiver(ScratchReceiver* receiver) { m_scratch = receiver; }
+    [[nodiscard]] ScratchReceiver* scratchReceiver() const { return m_scratch; }
 
 private:
     void showFirstBytes(const Bytes& message);

@@ -50,10 +50,8 @@ void ScratchFetch::start(std::vector<FetchItem> items, int pauseMs) {
     m_pauseMs = pauseMs;
     m_repeatsAsked = 0;
     m_running = true;
-    if (!m_installed) {
-        m_dispatcher.setScratchReceiver(this);
-        m_installed = true;
-    }
+    m_dispatcher.setScratchReceiver(this);
+    m_installed = true;
     if (m_items.empty()) {
         finish(true);
         return;
@@ -70,7 +68,10 @@ void ScratchFetch::stop() {
 void ScratchFetch::release() {
     stop();
     if (m_installed) {
-        m_dispatcher.setScratchReceiver(nullptr);
+        // Another fetch may have taken the dispatcher's side since; it keeps it.
+        if (m_dispatcher.scratchReceiver() == this) {
+            m_dispatcher.setScratchReceiver(nullptr);
+        }
         m_installed = false;
     }
 }

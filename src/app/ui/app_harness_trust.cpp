@@ -35,7 +35,11 @@ void AppHarness::wireTrust() {
 }
 
 void AppHarness::putTrustIntoSettings() {
-    m_settings.lines[kVerifyAfterSendingLine] = verifyAfterSendingLine(m_bulkTransmit.verify());
+    // A file that never had the choice keeps its line empty, as held, while the box is off.
+    std::string& line = m_settings.lines[kVerifyAfterSendingLine];
+    if (m_bulkTransmit.verify() || !line.empty()) {
+        line = verifyAfterSendingLine(m_bulkTransmit.verify());
+    }
 }
 
 HistoryId AppHarness::undoTarget() const {
