@@ -318,6 +318,11 @@ bool SimulatedInstrument::applyFamilyMessage(const Bytes& message) {
         }
         m_programs[static_cast<std::size_t>(p.bank)][static_cast<std::size_t>(p.slot)].data =
             p.data;
+        if (p.bank == m_corruptBank && p.slot == m_corruptSlot && !p.data.empty()) {
+            auto& stored =
+                m_programs[static_cast<std::size_t>(p.bank)][static_cast<std::size_t>(p.slot)].data;
+            stored[0] = static_cast<char>((static_cast<std::uint8_t>(stored[0]) + 1) % 0x80);
+        }
         return true;
     case MessageKind::EditBufferDump:
         activeBuffer() = editBufferFromData(p.data);

@@ -37,6 +37,13 @@ public:
     void setVersion(Version version) { m_version = version; }
     // The byte in position 7 of the inquiry reply; normally the model's (32 or 33).
     void setModelByteOverride(int byte) { m_modelByteOverride = byte; }
+    // A test switch: every Program dump stored into this slot from now on keeps a wrong value
+    // in its first parameter, as a failing memory cell would, so the editor's verification has
+    // something to find. A bank of -1 switches it off.
+    void corruptSlot(int bank, int slot) {
+        m_corruptBank = bank;
+        m_corruptSlot = slot;
+    }
 
     // One message arriving at the instrument's MIDI in.
     void receive(const Bytes& message);
@@ -82,6 +89,8 @@ private:
     InstrumentModel m_model;
     Version m_version = kDefaultVersion;
     int m_modelByteOverride = -1;
+    int m_corruptBank = -1;
+    int m_corruptSlot = -1;
 
     std::vector<ProgramBank> m_programs; // 4 banks
     std::vector<ComboBank> m_combos;     // 3 banks

@@ -2,9 +2,11 @@
 // MIDI program) can talk to it over a real MIDI transport. Runs until SIGINT or SIGTERM.
 //
 //   veltrix-sim [--api jack|alsa|all] [--model poly|mono] [--version b11,b12,b13,b14]
-//               [--name PORTNAME] [--knobs MS]
+//               [--name PORTNAME] [--knobs MS] [--corrupt-slot B005]
 //
 // --knobs makes the instrument turn a knob every MS milliseconds, as a user at its panel.
+// --corrupt-slot makes the instrument keep a wrong value in every Program stored into that
+// slot, to try the editor's "Verify after sending" by hand.
 
 #include <chrono>
 #include <condition_variable>
@@ -41,7 +43,23 @@ struct Options {
     veltrix::SimulatedInstrument::Version version = veltrix::SimulatedInstrument::kDefaultVersion;
     std::string name = veltrix::kSimulatorName;
     int knobMs = 0;
+    int corruptBank = -1;
+    int corruptSlot = -1;
 };
+
+// "B005" -> bank 1, slot 4.
+bool parseSlotLabel(const std::string& label, int& bank, int& slot) {
+    if (label.size() != 4 || label[0] < 'A' || label[0] > 'D') {
+        return false;
+    }
+    const int number = std::stoi(label.substr(1));
+    if (number < 1 || number > veltrix::kSlotsPerBank) {
+        return false;
+    }
+    bank = label[0] - 'A';
+    slot = number - 1;
+    return true;
+}
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -69,6 +87,10 @@ bool parse(int argc, char** argv, Options& o) {
             o.name = argv[++i];
         } else if (arg == "--knobs" && hasValue) {
             o.knobMs = std::stoi(argv[++i]);
+        } else if (arg == "--corrupt-slot" && hasValue) {
+            if (!parseSlotLabel(argv[++i], o.corruptBank, o.corruptSlot)) {
+                return false;
+            }
         } else {
             return false;
         }
@@ -89,7 +111,8 @@ int main(int argc, char** argv) {
     try {
         if (!parse(argc, argv, options)) {
             std::cerr << "usage: veltrix-sim [--api jack|alsa|all] [--model poly|mono] "
-                         "[--version b11,b12,b13,b14] [--name PORTNAME] [--knobs MS]\n";
+                         "[--version b11,b12,b13,b14] [--name PORTNAME] [--knobs MS] "
+                         "[--corrupt-slot B005]\n";
             return kExitUsage;
         }
     } catch (const std::exception&) {
@@ -137,6 +160,7 @@ int main(int argc, char** argv) {
 
     veltrix::SimulatedInstrument instrument(options.model);
     instrument.setVersion(options.version);
+    instrument.corruptSlot(options.corruptBank, options.corruptSlot);
     // A reply goes back where its request came from; knob moves go everywhere.
     std::size_t replyTo = endpoints.size();
     instrument.setSender([&endpoints, &replyTo](const veltrix::Bytes& m) {

@@ -56,6 +56,13 @@ MainShortcut mainShortcut(int keyCode) {
     }
 }
 
+UndoKey undoKey(KeyModifiers modifiers, int keyCode) {
+    if (!modifiers.ctrl || modifiers.alt || keyCode != 'Z') {
+        return UndoKey::None;
+    }
+    return modifiers.shift ? UndoKey::Redo : UndoKey::Undo;
+}
+
 void KeyRouter::setShortcutHandler(WindowKind kind, ShortcutHandler handler) {
     m_shortcuts.at(slot(kind)) = std::move(handler);
 }
@@ -65,6 +72,9 @@ bool KeyRouter::hasShortcutHandler(WindowKind kind) const {
 }
 
 bool KeyRouter::keyPressed(WindowKind kind, KeyModifiers modifiers, int keyCode) const {
+    if (const UndoKey u = undoKey(modifiers, keyCode); u != UndoKey::None && m_undo) {
+        return m_undo(u == UndoKey::Redo);
+    }
     switch (keyDestination(kind, modifiers)) {
     case KeyDestination::Player:
         return m_playerPressed && m_playerPressed(keyCode);

@@ -51,6 +51,10 @@ enum class MainShortcut {
 
 [[nodiscard]] MainShortcut mainShortcut(int keyCode);
 
+// Ctrl+Z undoes and Ctrl+Shift+Z redoes the last edit from every window, whatever its kind.
+enum class UndoKey { None, Undo, Redo };
+[[nodiscard]] UndoKey undoKey(KeyModifiers modifiers, int keyCode);
+
 // Hands keys to the player and to the shortcut handlers that the windows register. A handler
 // or player that is not set is a window that does not take keys yet: the key is not used.
 class KeyRouter {
@@ -65,6 +69,10 @@ public:
     }
     void setShortcutHandler(WindowKind kind, ShortcutHandler handler);
     [[nodiscard]] bool hasShortcutHandler(WindowKind kind) const;
+    // Undo (false) or redo (true) of the editing window in front; true when a key was used.
+    using UndoHandler = std::function<bool(bool redo)>;
+    void setUndoHandler(UndoHandler handler) { m_undo = std::move(handler); }
+    [[nodiscard]] bool hasUndoHandler() const { return static_cast<bool>(m_undo); }
 
     bool keyPressed(WindowKind kind, KeyModifiers modifiers, int keyCode) const;
     // Releases without Ctrl or Alt reach the player, so a note ends even when Shift was
@@ -75,6 +83,7 @@ private:
     PlayerKey m_playerPressed;
     PlayerKey m_playerReleased;
     std::array<ShortcutHandler, kWindowKindCount> m_shortcuts;
+    UndoHandler m_undo;
 };
 
 } // namespace veltrix

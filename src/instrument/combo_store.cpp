@@ -54,7 +54,19 @@ void ComboStore::applyComboValue(int q, int n, int v) {
         return;
     }
     EditorState& st = m_ctx.state();
+    const int old = m_ctx.data.comboEditBuffer[q][n];
     m_ctx.data.comboEditBuffer[q][n] = static_cast<std::int16_t>(v);
+    const HistoryId id{HistoryObject::Combo, 0};
+    if (st.displayOnly) {
+        if (old != v) {
+            m_ctx.history.outsideChange(id);
+        }
+    } else {
+        const std::string name = q < kPartCount ? "Part " + std::to_string(q + 1) + " " +
+                                                      m_ctx.catalogue.comboSetting(n).name
+                                                : std::string("Combo Name");
+        m_ctx.history.userChange(id, q * kComboSettingsPerPart + n, old, v, name);
+    }
 
     ComboEditorView* ed = m_ctx.views.comboEditor;
     if (q < kPartCount && ed != nullptr) {
@@ -184,7 +196,11 @@ void ComboStore::receiveComboDump(const Bytes& message) {
     for (int i = 0; i < kPartCount; ++i) {
         const ProgramRecord* program = partProgram(i);
         if (program != nullptr && !program->isEmpty()) {
-            m_ctx.data.editBuffers[i] = editBufferFromData(program->data);
+            const EditBuffer loaded = editBufferFromData(program->data);
+            if (loaded != m_ctx.data.editBuffers[i]) {
+                m_ctx.history.outsideChange({HistoryObject::Program, i});
+            }
+            m_ctx.data.editBuffers[i] = loaded;
         }
     }
     selectPart(0);
@@ -202,10 +218,15 @@ void ComboStore::sendCombo(const std::string& data, const std::string& name) {
     if (main != nullptr) {
         main->setBusy(true);
     }
-    for (int i = 0; i < kComboDataSize; ++i) {
-        applyComboValue(i / kComboSettingsPerPart, i % kComboSettingsPerPart,
-                        static_cast<std::uint8_t>(data[static_cast<std::size_t>(i)]));
+    {
+        // Another Combo loaded: not an edit to undo, and the old history no longer applies.
+        const EditHistories::Replay notAnEdit(m_ctx.history);
+        for (int i = 0; i < kComboDataSize; ++i) {
+            applyComboValue(i / kComboSettingsPerPart, i % kComboSettingsPerPart,
+                            static_cast<std::uint8_t>(data[static_cast<std::size_t>(i)]));
+        }
     }
+    m_ctx.history.clear({HistoryObject::Combo, 0});
     if (main != nullptr) {
         main->setBusy(false);
     }

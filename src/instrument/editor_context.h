@@ -5,6 +5,7 @@
 // stores by reference; it owns nothing.
 
 #include "instrument/catalogue.h"
+#include "instrument/edit_history.h"
 #include "instrument/instrument_data.h"
 #include "instrument/outgoing.h"
 #include "instrument/views.h"
@@ -31,6 +32,8 @@ struct EditorContext {
     const Catalogue& catalogue;
     Outgoing& outgoing;
     Views& views;
+    // Undo and redo of the user's edits, one history per edited object; the stores keep it.
+    EditHistories history;
 };
 
 // Sets DisplayOnly for a scope and puts back what it found, so nested applies of received

@@ -1,5 +1,6 @@
 #include "instrument/main_settings_store.h"
 
+#include <array>
 #include <cstdio>
 
 #include "instrument/messages.h"
@@ -33,12 +34,34 @@ std::string MainSettingsStore::channelText(int value) {
     return value == 0 ? std::string("ALL CHN") : std::to_string(value) + " Chn.";
 }
 
+std::string_view mainSettingName(int index) {
+    static constexpr std::array<std::string_view, kMainSettingsPoly> kNames = {
+        "Program",       "Bank",          "Master Volume",     "Transpose",
+        "Tempo",         "Clock Divide",  "Use Program Tempo", "Midi Clock Select",
+        "Lock Sequence", "Poly Chain",    "Input Gain",        "Master Fine Tune",
+        "Midi Receive",  "Midi Transmit", "Midi Channel",      "Main Setting 16",
+        "Combo",         "Combo Bank"};
+    if (index < 0 || index >= kMainSettingsPoly) {
+        return "Main Setting";
+    }
+    return kNames[static_cast<std::size_t>(index)];
+}
+
 void MainSettingsStore::applyValue(int i, int v) {
     if (i < 0 || i >= kMainSettingsCells) {
         return;
     }
     EditorState& st = m_ctx.state();
+    const int old = m_ctx.data.mainSettings[i];
     m_ctx.data.mainSettings[i] = static_cast<std::int16_t>(v);
+    const HistoryId id{HistoryObject::MainSettings, 0};
+    if (st.displayOnly) {
+        if (old != v) {
+            m_ctx.history.outsideChange(id);
+        }
+    } else {
+        m_ctx.history.userChange(id, i, old, v, std::string(mainSettingName(i)));
+    }
     showValue(i, v, st.displayOnly);
     if (!st.displayOnly) {
         m_ctx.outgoing.sendIfOnline(msg::mainSettingsChange(i, v));

@@ -55,6 +55,9 @@ inline constexpr std::array<std::string_view, 3> kPolyChainCaptions = {
 inline constexpr std::array<std::string_view, 4> kMidiReceiveTransmitCaptions = {
     "OFF", "ALL MIDI", "ONLY MIDI PROGRAM", "ONLY PARAMETERS"};
 
+// The caption of an index as the Main Settings window shows it ("Tempo", "Midi Channel").
+std::string_view mainSettingName(int index);
+
 class MainSettingsStore {
 public:
     explicit MainSettingsStore(EditorContext& context) : m_ctx(context) {}

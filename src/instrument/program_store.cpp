@@ -79,7 +79,9 @@ void ProgramStore::applyParameter(int part, int p, int v) {
         return;
     }
     EditorState& st = m_ctx.state();
+    const int old = m_ctx.data.editBuffers[part][p];
     m_ctx.data.editBuffers[part][p] = static_cast<std::int16_t>(v);
+    noteChange(part, p, old, v);
     if (part != st.currentPart) {
         return;
     }
@@ -131,7 +133,28 @@ void ProgramStore::showParameterRefreshes(int p, int v, bool displayOnly) {
     views.showFieldB(changeText(cat, p, v));
 }
 
+void ProgramStore::noteChange(int part, int cell, int oldValue, int newValue) {
+    const EditorState& st = m_ctx.state();
+    const HistoryId id{HistoryObject::Program, part};
+    if (st.displayOnly) {
+        // A value the instrument, a file or a whole-Program load brought: the history no
+        // longer describes this buffer. Refreshes that store what is already there change
+        // nothing and keep it.
+        if (oldValue != newValue) {
+            m_ctx.history.outsideChange(id);
+        }
+        return;
+    }
+    if (part == st.currentPart) {
+        m_ctx.history.userChange(id, cell, oldValue, newValue, m_ctx.catalogue.name(cell));
+    }
+}
+
 void ProgramStore::applyStep(int part, int s, int v) {
+    if (validPart(part) && s >= 0 && s < kStepCount) {
+        const int cell = kFirstStepParameter + s;
+        noteChange(part, cell, m_ctx.data.editBuffers[part][cell], v);
+    }
     if (!storeAndShowStep(part, s, v)) {
         return;
     }

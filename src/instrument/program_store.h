@@ -66,6 +66,8 @@ private:
     void showKnownName();
     void sendLinked(int linkOffset, const Bytes& change, int cell, int value);
     void showParameterRefreshes(int parameter, int value, bool displayOnly);
+    // The edit history of the part: the user's change is written, one from outside clears it.
+    void noteChange(int part, int cell, int oldValue, int newValue);
 
     EditorContext& m_ctx;
     std::array<bool, kPartLinkCount> m_partLinks{};

@@ -5,6 +5,7 @@
 // and hands the user's Start, slider and close back to the engine.
 
 #include <string>
+#include <vector>
 
 namespace veltrix {
 
@@ -19,6 +20,13 @@ struct BulkDisplay {
     bool startEnabled = true;
     bool pacingShown = true; // false for an instrument OS update
     int pacing = 0;          // the slider, 0..100
+    // The transmit's "Verify after sending" and "Stop"; the receive shows neither.
+    bool verifyShown = false;
+    bool verifyChecked = false;
+    bool stopShown = false;
+    bool stopEnabled = false;
+    // After a verification: each item that differs, as its slot label and name.
+    std::vector<std::string> differences;
 };
 
 class BulkWindowView {

@@ -27,21 +27,6 @@ bool isComboBankJob(int job) {
     return job >= bulkjob::kComboBankA && job < bulkjob::kComboBankA + kComboBankCount;
 }
 
-Bytes requestMessage(const BulkRequest& r) {
-    switch (r.code) {
-    case opcode::kRequestProgram:
-        return msg::requestProgram(r.field1, r.field2);
-    case opcode::kRequestName:
-        return msg::requestName(r.field1, r.field2);
-    case opcode::kRequestWave:
-        return msg::requestWave(r.field1);
-    case opcode::kRequestCombo:
-        return msg::requestCombo(r.field1, r.field2);
-    default:
-        return {};
-    }
-}
-
 // Bits of one byte on a MIDI cable: start bit, eight data bits, stop bit.
 constexpr int kBitsPerByte = 10;
 constexpr int kMidiBaud = 31250;
@@ -68,6 +53,21 @@ std::size_t replyBytes(const BulkRequest& r, InstrumentModel model) {
 }
 
 } // namespace
+
+Bytes requestMessage(const BulkRequest& r) {
+    switch (r.code) {
+    case opcode::kRequestProgram:
+        return msg::requestProgram(r.field1, r.field2);
+    case opcode::kRequestName:
+        return msg::requestName(r.field1, r.field2);
+    case opcode::kRequestWave:
+        return msg::requestWave(r.field1);
+    case opcode::kRequestCombo:
+        return msg::requestCombo(r.field1, r.field2);
+    default:
+        return {};
+    }
+}
 
 int replyTimeoutMs(const BulkRequest& request, InstrumentModel model) {
     const std::size_t exchange = requestMessage(request).size() + replyBytes(request, model);

@@ -59,6 +59,8 @@ inline constexpr int kReplyMarginMs = 2000;
 
 // How long the editor waits for the reply to request on a model before asking again.
 int replyTimeoutMs(const BulkRequest& request, InstrumentModel model);
+// The request message itself; empty for a code that is not a bulk request.
+Bytes requestMessage(const BulkRequest& request);
 
 struct ReceiveJob {
     ReceivePhase phase = ReceivePhase::Closed;

@@ -52,6 +52,15 @@ void append(Bytes& to, const Bytes& from) {
     to.insert(to.end(), from.begin(), from.end());
 }
 
+SentRecord programRecord(int bank, int slot, const ProgramRecord& p) {
+    return {{FetchKind::Program, bank, slot}, p.data, sysExName(padName(p.name))};
+}
+
+std::string comboName(const std::string& data) {
+    return data.size() == kComboDataSize ? data.substr(kComboNameOffset, kNameLength)
+                                         : std::string();
+}
+
 } // namespace
 
 BulkTransmitEngine::BulkTransmitEngine(EditorContext& context, Scheduler& scheduler,
@@ -67,6 +76,7 @@ BulkTransmitEngine::~BulkTransmitEngine() {
 void BulkTransmitEngine::queueProgramBank(int bank, bool newQueue) {
     if (newQueue) {
         m_job.queue.clear();
+        m_job.queueRecords.clear();
     }
     if (bank < 0 || bank >= kProgramBankCount) {
         return;
@@ -77,32 +87,38 @@ void BulkTransmitEngine::queueProgramBank(int bank, bool newQueue) {
         Bytes item = msg::programDump(bank, slot, p.data);
         append(item, msg::programName(bank, slot, p.name));
         m_job.queue.push_back(std::move(item));
+        m_job.queueRecords.push_back(programRecord(bank, slot, p));
     }
 }
 
 void BulkTransmitEngine::queueComboBank(int bank, bool newQueue) {
     if (newQueue) {
         m_job.queue.clear();
+        m_job.queueRecords.clear();
     }
     if (bank < 0 || bank >= kComboBankCount) {
         return;
     }
     const BusyPointer busy(m_ctx.views);
     for (int slot = 0; slot < kSlotsPerBank; ++slot) {
-        m_job.queue.push_back(msg::comboDump(bank, slot, m_ctx.data.comboBanks[bank][slot].data));
+        const ComboRecord& c = m_ctx.data.comboBanks[bank][slot];
+        m_job.queue.push_back(msg::comboDump(bank, slot, c.data));
+        m_job.queueRecords.push_back({{FetchKind::Combo, bank, slot}, c.data, comboName(c.data)});
     }
 }
 
 void BulkTransmitEngine::queueUserWaves(bool newQueue) {
     if (newQueue) {
         m_job.queue.clear();
+        m_job.queueRecords.clear();
     }
     const BusyPointer busy(m_ctx.views);
     for (int w = kFirstUserWave; w < kWaveCount; ++w) {
         const std::string& wave = m_ctx.data.waveShapes[static_cast<std::size_t>(w)];
         // An empty wave is silence, and silence is what the instrument must store.
-        m_job.queue.push_back(
-            msg::waveDump(w, wave.empty() ? std::string(kWaveDataSize, '\0') : wave));
+        const std::string sentWave = wave.empty() ? std::string(kWaveDataSize, '\0') : wave;
+        m_job.queue.push_back(msg::waveDump(w, sentWave));
+        m_job.queueRecords.push_back({{FetchKind::Wave, 0, w}, sentWave, {}});
     }
 }
 
@@ -110,6 +126,7 @@ void BulkTransmitEngine::queuePhantomBank(const ProgramBank& phantom, int target
                                           bool newQueue) {
     if (newQueue) {
         m_job.queue.clear();
+        m_job.queueRecords.clear();
     }
     if (targetBank < 0 || targetBank >= kProgramBankCount) {
         return;
@@ -123,6 +140,8 @@ void BulkTransmitEngine::queuePhantomBank(const ProgramBank& phantom, int target
         Bytes item = msg::programDump(targetBank, slot, p.data);
         append(item, msg::programName(targetBank, slot, padName(p.name)));
         m_job.queue.push_back(std::move(item));
+        // A phantom bank is checked against the records that were sent, not the bank's own.
+        m_job.queueRecords.push_back(programRecord(targetBank, slot, p));
     }
 }
 
@@ -138,11 +157,13 @@ void BulkTransmitEngine::prepareJob(int bulkJob) {
         queueComboBank(bulkJob - bulkjob::kComboBankA, true);
     } else if (bulkJob == bulkjob::kAllPrograms || bulkJob == bulkjob::kEverything) {
         m_job.queue.clear();
+        m_job.queueRecords.clear();
         for (int b = 0; b < kProgramBankCount; ++b) {
             queueProgramBank(b, false);
         }
     } else if (bulkJob == bulkjob::kAllCombos) {
         m_job.queue.clear();
+        m_job.queueRecords.clear();
         for (int b = 0; b < kComboBankCount; ++b) {
             queueComboBank(b, false);
         }
@@ -150,6 +171,7 @@ void BulkTransmitEngine::prepareJob(int bulkJob) {
         queueUserWaves(true);
     } else {
         m_job.queue.clear();
+        m_job.queueRecords.clear();
     }
 }
 
@@ -181,6 +203,9 @@ void BulkTransmitEngine::open() {
     d = BulkDisplay{};
     d.startEnabled = true;
     d.pacingShown = !m_job.osUpdateMode;
+    d.verifyShown = !m_job.osUpdateMode && m_fetch != nullptr;
+    d.verifyChecked = m_job.verify;
+    d.stopShown = !m_job.osUpdateMode;
     if (!m_job.osUpdateMode) {
         for (int& v : m_pacing.values) {
             v = std::max(v, 1);
@@ -211,16 +236,68 @@ void BulkTransmitEngine::start() {
         m_job.timer = m_scheduler.startOneShot(0, [this] { sendOsUpdate(); });
         return;
     }
+    m_job.sent.clear();
+    m_job.originalJob = m_ctx.state().bulkJob;
+    m_job.planned = plannedItems();
+    d.differences.clear();
+    startPiece();
+}
+
+int BulkTransmitEngine::plannedItems() const {
+    const int queued = static_cast<int>(m_job.queue.size());
+    if (m_ctx.state().bulkJob != bulkjob::kEverything) {
+        return queued;
+    }
+    // The Wave Shapes follow the Programs, and on the Poly-Veltrix the Combos follow them.
+    return queued + kUserWaveCount + (m_ctx.state().isPoly() ? kComboBankCount * kSlotsPerBank : 0);
+}
+
+void BulkTransmitEngine::startPiece() {
+    BulkDisplay& d = m_job.display;
     m_ctx.state().bulkTransfer = true;
     m_job.nextItem = 1;
     m_job.progress = 0;
     d.status = kCheckMidiCommunication;
     d.progressMinimum = 0;
-    d.progressMaximum = static_cast<int>(m_job.queue.size()) + 1;
-    d.progress = 0;
+    if (m_job.verify) {
+        // One bar over the sending and the checking of the whole job.
+        d.progressMaximum = 2 * m_job.planned;
+        d.progress = static_cast<int>(m_job.sent.size());
+    } else {
+        d.progressMaximum = static_cast<int>(m_job.queue.size()) + 1;
+        d.progress = 0;
+    }
     d.startEnabled = false;
+    d.stopEnabled = true;
     m_job.phase = TransmitPhase::Sending;
     startTimer();
+    changed();
+}
+
+void BulkTransmitEngine::stop() {
+    BulkDisplay& d = m_job.display;
+    if (m_job.phase == TransmitPhase::Sending) {
+        stopTimer();
+        d.status = "Stopped after " + std::to_string(m_job.progress) + " of " +
+                   std::to_string(m_job.queue.size()) + " items";
+    } else if (m_job.phase == TransmitPhase::Verifying) {
+        if (m_fetch != nullptr) {
+            m_fetch->stop();
+        }
+        d.status = "Verify stopped after " + std::to_string(m_fetch->done()) + " of " +
+                   std::to_string(m_fetch->total()) + " items";
+    } else {
+        return;
+    }
+    m_job.phase = TransmitPhase::Idle;
+    d.startEnabled = true;
+    d.stopEnabled = false;
+    changed();
+}
+
+void BulkTransmitEngine::setVerify(bool on) {
+    m_job.verify = on;
+    m_job.display.verifyChecked = on;
     changed();
 }
 
@@ -300,14 +377,18 @@ void BulkTransmitEngine::tick() {
     }
     showItem(m_job.progress);
     sendItem(m_job.queue[m_job.nextItem - 1]);
+    if (m_job.verify && m_job.nextItem <= m_job.queueRecords.size()) {
+        m_job.sent.push_back(m_job.queueRecords[m_job.nextItem - 1]);
+    }
     ++m_job.progress;
     ++m_job.nextItem;
-    m_job.display.progress = m_job.progress;
+    m_job.display.progress = m_job.verify ? static_cast<int>(m_job.sent.size()) : m_job.progress;
     if (!m_ctx.state().bulkTransfer) {
         // Someone ended the transfer under the job; it stops where it is.
         stopTimer();
         m_job.phase = TransmitPhase::Idle;
         m_job.display.startEnabled = true;
+        m_job.display.stopEnabled = false;
     }
     changed();
 }
@@ -357,6 +438,7 @@ void BulkTransmitEngine::finish() {
     m_job.phase = TransmitPhase::Idle;
     BulkDisplay& d = m_job.display;
     d.startEnabled = true;
+    d.stopEnabled = false;
     EditorState& st = m_ctx.state();
     const int job = st.bulkJob;
     if (isProgramBankJob(job)) {
@@ -368,29 +450,135 @@ void BulkTransmitEngine::finish() {
             queueUserWaves(true);
             m_job.chainMark = st.isPoly();
             changed();
-            start();
+            startPiece();
             return;
         }
     } else if (job == bulkjob::kUserWaves) {
         d.status = "Wave Shape Bank Sent!";
         if (!m_job.chainMark) {
             changed();
-            closeFromEngine();
+            // With a verification the window stays to show its result.
+            if (!beginVerify()) {
+                closeFromEngine();
+            }
             return;
         }
         m_job.chainMark = false;
         st.bulkJob = bulkjob::kAllCombos;
         m_job.queue.clear();
+        m_job.queueRecords.clear();
         for (int b = 0; b < kComboBankCount; ++b) {
             queueComboBank(b, false);
         }
         changed();
-        start();
+        startPiece();
         return;
     } else if (isComboBankJob(job)) {
         d.status = "Combo Bank " + bankLetter(job - bulkjob::kComboBankA) + " Sent!";
     } else if (job == bulkjob::kAllCombos) {
         d.status = "Combo Banks A - B - C  Sent!";
+    }
+    changed();
+    beginVerify();
+}
+
+// --- verification --------------------------------------------------------------------------
+
+bool BulkTransmitEngine::beginVerify() {
+    if (!m_job.verify || m_fetch == nullptr) {
+        return false;
+    }
+    std::vector<FetchItem> items;
+    m_job.uncheckable = 0;
+    for (const SentRecord& r : m_job.sent) {
+        // An empty Combo slot sends a dump without data: there is nothing to read back.
+        if (r.item.kind == FetchKind::Combo && r.data.empty()) {
+            ++m_job.uncheckable;
+            continue;
+        }
+        items.push_back(r.item);
+    }
+    BulkDisplay& d = m_job.display;
+    m_job.phase = TransmitPhase::Verifying;
+    d.startEnabled = false;
+    d.stopEnabled = true;
+    d.differences.clear();
+    d.progressMaximum = static_cast<int>(m_job.sent.size() + items.size());
+    d.progress = static_cast<int>(m_job.sent.size());
+    const int pacing = m_receivePacing != nullptr
+                           ? std::clamp(m_receivePacing->of(pacingKindOf(m_job.originalJob)),
+                                        kPacingMinimum, kPacingMaximum)
+                           : kPacingMinimum;
+    m_fetch->onProgress = [this] { verifyProgress(); };
+    m_fetch->onFinished = [this](bool complete) { verifyFinished(complete); };
+    changed();
+    m_fetch->start(std::move(items), pacingIntervalMs(pacing));
+    return true;
+}
+
+void BulkTransmitEngine::verifyProgress() {
+    if (m_job.phase != TransmitPhase::Verifying) {
+        return;
+    }
+    m_job.display.progress = static_cast<int>(m_job.sent.size()) + m_fetch->done();
+    m_job.display.status = m_fetch->status();
+    changed();
+}
+
+void BulkTransmitEngine::verifyFinished(bool complete) {
+    if (m_job.phase != TransmitPhase::Verifying) {
+        return;
+    }
+    BulkDisplay& d = m_job.display;
+    m_job.phase = TransmitPhase::Idle;
+    d.startEnabled = true;
+    d.stopEnabled = false;
+    if (!complete) {
+        d.status = m_fetch->status();
+        changed();
+        return;
+    }
+    const ScratchMemory& got = m_fetch->memory();
+    int checked = 0;
+    int identical = 0;
+    for (const SentRecord& r : m_job.sent) {
+        const FetchItem& i = r.item;
+        bool same = true;
+        std::string name = r.name;
+        switch (i.kind) {
+        case FetchKind::Program: {
+            const ProgramRecord& p = got.program(i.bank, i.slot);
+            // An empty slot sends only its name; the instrument keeps whatever Data it had.
+            same = p.name == r.name && (r.data.empty() || p.data == r.data);
+            break;
+        }
+        case FetchKind::Combo:
+            if (r.data.empty()) {
+                continue;
+            }
+            same = got.combo(i.bank, i.slot).data == r.data;
+            break;
+        case FetchKind::Wave:
+            same = got.wave(i.slot) == r.data;
+            break;
+        }
+        ++checked;
+        if (same) {
+            ++identical;
+            continue;
+        }
+        std::string line = describeFetchItem(i);
+        const auto last = name.find_last_not_of(' ');
+        if (last != std::string::npos) {
+            line += " " + name.substr(0, last + 1);
+        }
+        d.differences.push_back(std::move(line));
+    }
+    d.progress = d.progressMaximum;
+    d.status =
+        "Verified: " + std::to_string(identical) + " of " + std::to_string(checked) + " identical";
+    if (m_job.uncheckable > 0) {
+        d.status += " (" + std::to_string(m_job.uncheckable) + " empty Combo slots not checked)";
     }
     changed();
 }
@@ -409,6 +597,10 @@ void BulkTransmitEngine::sendOsUpdate() {
 
 void BulkTransmitEngine::endJob() {
     stopTimer();
+    if (m_fetch != nullptr) {
+        // The job is over: received dumps go to the stores again.
+        m_fetch->release();
+    }
     EditorState& st = m_ctx.state();
     st.bulkTransfer = false;
     st.bulkJob = bulkjob::kNone;

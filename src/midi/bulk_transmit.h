@@ -18,6 +18,7 @@
 #include "midi/bulk_display.h"
 #include "midi/bulk_pacing.h"
 #include "midi/scheduler.h"
+#include "midi/scratch_fetch.h"
 
 namespace veltrix {
 
@@ -31,6 +32,14 @@ enum class TransmitPhase {
     Idle,            // window shown, Start enabled
     Sending,         // the pacing timer runs
     OsUpdateSending, // the update buffer goes out; the window may not close
+    Verifying,       // "Verify after sending": the items sent are fetched back and compared
+};
+
+// What one queued item put into the instrument, to be fetched back and compared.
+struct SentRecord {
+    FetchItem item;
+    std::string data; // Program or Combo Data or the 256-byte wave; empty for an empty slot
+    std::string name; // Programs: the 16 characters as they travelled
 };
 
 struct TransmitJob {
@@ -46,6 +55,15 @@ struct TransmitJob {
     int intervalMs = pacingIntervalMs(1);
     TimerId timer = 0;
     BulkDisplay display;
+
+    // Verification. queueRecords runs beside queue; sent collects what went out over the whole
+    // job (all pieces of a chain), planned is how many items the whole job sends.
+    bool verify = false;
+    std::vector<SentRecord> queueRecords;
+    std::vector<SentRecord> sent;
+    int originalJob = 0;
+    int planned = 0;
+    int uncheckable = 0; // empty Combo slots: nothing to fetch back
 };
 
 class BulkTransmitEngine {
@@ -79,6 +97,17 @@ public:
     [[nodiscard]] BulkWindowView* view() const { return m_view; }
     void open();
     void start();
+    // "Stop": ends the sending or the verification where it is; the window stays.
+    void stop();
+    // "Verify after sending"; kept between jobs (and by the application in its settings).
+    void setVerify(bool on);
+    [[nodiscard]] bool verify() const { return m_job.verify; }
+    // Where the verification fetches from, and the receive pacing its requests follow. Without
+    // a fetch the check box is not offered.
+    void setVerifier(ScratchFetch* fetch, const BulkPacing* receivePacing) {
+        m_fetch = fetch;
+        m_receivePacing = receivePacing;
+    }
     void setPacing(int value);
     // The user closes the window: refused (false) while the OS update is being sent.
     bool close();
@@ -90,6 +119,11 @@ public:
     [[nodiscard]] bool isOpen() const { return m_job.phase != TransmitPhase::Closed; }
 
 private:
+    void startPiece();
+    [[nodiscard]] int plannedItems() const;
+    bool beginVerify();
+    void verifyProgress();
+    void verifyFinished(bool complete);
     void tick();
     void showItem(int sent);
     void finish();
@@ -106,6 +140,8 @@ private:
     BulkPacing& m_pacing;
     PortLayer* m_ports;
     BulkWindowView* m_view = nullptr;
+    ScratchFetch* m_fetch = nullptr;
+    const BulkPacing* m_receivePacing = nullptr;
     TransmitJob m_job;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "instrument/messages.h"
+#include "midi/scratch_fetch.h"
 
 namespace veltrix {
 
@@ -10,6 +11,10 @@ namespace {
 constexpr std::size_t kInstrumentAt = 2; // position 3
 constexpr std::size_t kOpcodeAt = 4;     // position 5
 constexpr std::size_t kPartAt = 5;       // position 6
+bool isScratchReply(std::uint8_t op) {
+    return op == opcode::kProgramDump || op == opcode::kProgramName || op == opcode::kComboDump ||
+           op == opcode::kWaveDump;
+}
 bool isQueuedChange(std::uint8_t op) {
     return op == opcode::kParameterChange || op == opcode::kStepChange ||
            op == opcode::kMainSettingsChange || op == opcode::kComboChange;
@@ -40,6 +45,12 @@ void Dispatcher::dispatch(const Bytes& message) {
     }
     if (st.sysExMonitor) {
         m_queues.queueMonitor(message);
+    }
+    if (m_scratch != nullptr && message.size() > kOpcodeAt &&
+        message[kInstrumentAt] == kInstrumentId && isScratchReply(message[kOpcodeAt]) &&
+        m_scratch->takeReply(message)) {
+        st.displayOnly = false;
+        return;
     }
     // Taken before the receive: the reply that ends a bulk job may close it.
     const bool bulk = st.bulkTransfer;

@@ -17,6 +17,8 @@ namespace veltrix {
 
 inline constexpr std::size_t kShownDumpBytes = 10;
 
+class ScratchReceiver;
+
 class Dispatcher {
 public:
     using DeviceInquiryHandler = std::function<void(const Bytes& reply)>;
@@ -33,6 +35,11 @@ public:
         m_inquiryHandler = std::move(handler);
     }
 
+    // While set, slot dumps, names and Wave Shape dumps are offered here before the stores:
+    // a fetch into scratch memory keeps them out of the editor's tables.
+    void setScratchReceiver(ScratchReceiver* receiver) { m_scratch = receiver; }
+    [[nodiscard]] ScratchReceiver* scratchReceiver() const { return m_scratch; }
+
 private:
     void showFirstBytes(const Bytes& message);
 
@@ -40,6 +47,7 @@ private:
     Stores& m_stores;
     IncomingQueues& m_queues;
     DeviceInquiryHandler m_inquiryHandler;
+    ScratchReceiver* m_scratch = nullptr;
 };
 
 } // namespace veltrix

@@ -18,9 +18,11 @@
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
 #include "app/ui/theme.h"
+#include "app/ui/undo_gesture_filter.h"
 #include "editors/ui/combo_editor_window.h"
 #include "editors/ui/envelope_editor_window.h"
 #include "editors/ui/main_settings_window.h"
+#include "editors/ui/program_compare_view.h"
 #include "editors/ui/program_editor_window.h"
 #include "editors/ui/sequencer_functions_window.h"
 #include "editors/ui/sequencer_window.h"
@@ -107,6 +109,10 @@ AppHarness::~AppHarness() {
     delete m_monitorWindow.data();
     delete m_help.data();
     delete m_splashWindow.data();
+    delete m_programCompare.data();
+    if (m_gestureFilter != nullptr) {
+        qApp->removeEventFilter(m_gestureFilter.get());
+    }
     m_ports.closePorts();
     m_outgoing.setLog(nullptr);
 }
@@ -359,7 +365,8 @@ void AppHarness::transmitFinished() {
     }
     const BulkDisplay& d = m_bulkTransmit.display();
     const QString status = displayText(d.status).trimmed();
-    if (status.endsWith(QStringLiteral("Sent!"))) {
+    if (status.endsWith(QStringLiteral("Sent!")) ||
+        status.startsWith(QStringLiteral("Verified:"))) {
         m_main->showFeedback(QStringLiteral("Transmit finished: ") + status);
     } else if (d.progress > 0) {
         m_main->showFeedback(QStringLiteral("Transmit stopped after %1 of %2 items")
@@ -531,6 +538,7 @@ void AppHarness::createMainWindow() {
     wireBank();
     wireCombo();
     wireTools();
+    wireTrust();
     m_main->load();
     showUnusableSystems();
 }
@@ -581,6 +589,7 @@ bool AppHarness::writeSettings() {
     s.midiThru = ports.polyThru ? 1 : 0;
     s.model = static_cast<int>(m_data.state.instrumentModel);
     putPacingIntoSettings();
+    putTrustIntoSettings();
     s.midiSetupShown = 1;
     if (m_main != nullptr && m_main->isLoaded()) {
         const QRect g = m_main->geometry();

@@ -24,6 +24,7 @@
 #include "editors/random_source.h"
 #include "files/file_commands.h"
 #include "instrument/catalogue.h"
+#include "instrument/edit_history.h"
 #include "instrument/editor_context.h"
 #include "instrument/instrument_data.h"
 #include "instrument/outgoing.h"
@@ -36,6 +37,7 @@
 #include "midi/incoming_queues.h"
 #include "midi/midi_backend.h"
 #include "midi/port_layer.h"
+#include "midi/scratch_fetch.h"
 #include "midi/sysex_monitor.h"
 #include "midi/ui/qt_scheduler.h"
 
@@ -49,6 +51,9 @@ class ComboEditorWindow;
 class MainSettingsWindow;
 class GeneticsWindow;
 class MorpherWindow;
+class CompareWithInstrumentWindow;
+class ProgramCompareWindow;
+class UndoGestureFilter;
 class SequencerFunctionsWindow;
 class SequencerWindow;
 class WaveEditorWindow;
@@ -183,6 +188,19 @@ public:
     void openGenetics();
     [[nodiscard]] MorpherWindow* morpherWindow() const;
     [[nodiscard]] GeneticsWindow* geneticsWindow() const;
+    // --- Trust: verified transmit, comparisons, undo ---
+    // The parameter-level difference of two Programs in a tool window of its own, for the
+    // Program bank window's "Compare With…" (edit buffer against a slot) and the snapshots.
+    void openProgramCompare(const ProgramRecord& a, const QString& captionA, const ProgramRecord& b,
+                            const QString& captionB);
+    [[nodiscard]] ProgramCompareWindow* programCompareWindow() const;
+    // "Compare With Veltrix…": runs the comparison window modally until it is closed.
+    void openCompareWithInstrument();
+    [[nodiscard]] CompareWithInstrumentWindow* compareWithInstrumentWindow() const;
+    // The history that "Undo" and "Redo" work on: the window in front decides.
+    [[nodiscard]] HistoryId undoTarget() const;
+    bool undo();
+    bool redo();
 
 signals:
     void mainWindowReady(); // shown, the splash window closed
@@ -213,6 +231,8 @@ private:
     void receiveFinished(int kind, bool completed);
     void transmitFinished();
     void wireBank();
+    void wireTrust();
+    void putTrustIntoSettings();
 
     std::filesystem::path m_folder;
     Options m_options;
@@ -271,6 +291,12 @@ private:
     // Sound-design tools.
     QPointer<MorpherWindow> m_morpher;
     QPointer<GeneticsWindow> m_genetics;
+
+    // Trust: verified transmit, comparisons, undo.
+    std::unique_ptr<ScratchFetch> m_verifyFetch;
+    std::unique_ptr<UndoGestureFilter> m_gestureFilter;
+    QPointer<ProgramCompareWindow> m_programCompare;
+    QPointer<CompareWithInstrumentWindow> m_compareInstrument; // while it is open
 
     bool m_started = false;
     bool m_dataLoaded = false;

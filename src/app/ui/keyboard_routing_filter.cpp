@@ -211,8 +211,14 @@ bool KeyboardRoutingFilter::eventFilter(QObject* watched, QEvent* event) {
         // Accepting the override turns a shortcut into a key press for the router. A window
         // with shortcuts of its own gets its Ctrl and Alt keys before the main window's menu
         // does; in the main window a hidden menu's access key must not swallow an Alt key.
-        if ((mods.ctrl || mods.alt) && kind != WindowKind::Main &&
-            m_router.hasShortcutHandler(kind)) {
+        if (undoKey(mods, virtualKeyCode(*key)) != UndoKey::None && m_router.hasUndoHandler()) {
+            // Undo and redo reach the editor's history from every window; a text field keeps
+            // them for its own text.
+            if (!takesText(widget)) {
+                event->accept();
+            }
+        } else if ((mods.ctrl || mods.alt) && kind != WindowKind::Main &&
+                   m_router.hasShortcutHandler(kind)) {
             event->accept();
         } else if (kind == WindowKind::Main && mods.alt && !mods.ctrl &&
                    mainShortcut(virtualKeyCode(*key)) != MainShortcut::None &&

@@ -195,6 +195,11 @@ void MainWindow::buildEditMenu() {
     QMenu* m = menuBar()->addMenu(QStringLiteral("&Edit"));
     m->setObjectName(QStringLiteral("mnuEdit"));
     connect(m, &QMenu::aboutToShow, this, [this] { updateEditMenu(); });
+    m_undo = addItem(m, QStringLiteral("Undo"), "mnuUndo", Qt::CTRL | Qt::Key_Z,
+                     [this] { run(m_hooks.undo); });
+    m_redo = addItem(m, QStringLiteral("Redo"), "mnuRedo", Qt::CTRL | Qt::SHIFT | Qt::Key_Z,
+                     [this] { run(m_hooks.redo); });
+    m->addSeparator();
     addItem(m, QStringLiteral("&Copy Program"), "mnuCopyProgram", Qt::CTRL | Qt::Key_C,
             [this] { copyProgram(); });
     m_pasteProgram = addItem(m, QStringLiteral("&Paste Program"), "mnuPasteProgram",
@@ -235,6 +240,8 @@ void MainWindow::buildMidiMenu() {
             [this] { bulkReceive(bulkjob::kEverything); });
     addItem(m, QStringLiteral("&Transmit All Data"), "mnuTransmitAll", Qt::CTRL | Qt::Key_T,
             [this] { bulkTransmit(bulkjob::kEverything); });
+    addItem(m, QStringLiteral("Compare With Veltrix…"), "mnuCompareVeltrix", {},
+            [this] { run(m_hooks.compareWithInstrument); });
     m->addSeparator();
     addItem(m, QStringLiteral("&Main Settings"), "mnuMainSettings", Qt::Key_F5,
             [this] { run(m_hooks.showMainSettings); });
@@ -1008,6 +1015,15 @@ void MainWindow::updateEditMenu() {
                                       : QStringLiteral("P&aste Combo"));
     m_pastePart->setEnabled(!m_partMenuFromBank && m_partClipboard.size() == kComboSettingsPerPart);
     m_initPart->setEnabled(!m_partMenuFromBank);
+    const QString undo =
+        m_hooks.undoCaption ? displayText(m_hooks.undoCaption(false)) : QStringLiteral("Undo");
+    const QString redo =
+        m_hooks.undoCaption ? displayText(m_hooks.undoCaption(true)) : QStringLiteral("Redo");
+    m_undo->setText(undo);
+    m_redo->setText(redo);
+    // The bare word: nothing to undo (or redo) in the window in front.
+    m_undo->setEnabled(m_hooks.undo && undo != QStringLiteral("Undo"));
+    m_redo->setEnabled(m_hooks.redo && redo != QStringLiteral("Redo"));
 }
 
 void MainWindow::showComboPartMenu(const QPoint& at, const std::string& partValues, bool fromBank) {
@@ -1341,6 +1357,10 @@ void MainWindow::watchHooks() {
     link(h.showControllerMap, {"mnuControllerMap"});
     link(h.addSnapshot, {"mnuAddSnapshot", "snapshotButton"});
     link(h.viewSnapshots, {"mnuViewSnapshots"});
+    link(h.compareWithInstrument, {"mnuCompareVeltrix"});
+    h.undo.onChange([this] { updateEditMenu(); });
+    h.redo.onChange([this] { updateEditMenu(); });
+    h.undoCaption.onChange([this] { updateEditMenu(); });
     link(h.writeCombo, {"writeM"});
     link(h.writeProgram, {"writeS"});
     link(h.bulkReceive,

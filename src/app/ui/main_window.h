@@ -87,6 +87,12 @@ struct MainWindowHooks {
     // Combo mode shows the Combo bank window and the Combo editor (made when first needed);
     // Program mode hides them.
     MainWindowHook<void(bool comboMode)> showComboWindows;
+    MainWindowHook<void()> compareWithInstrument; // "Compare With Veltrix…"
+    // "Undo" and "Redo" of the Edit menu: the edit history of the window in front. The caption
+    // hook names the entry ("Undo Cutoff"), or gives the bare word when there is none.
+    MainWindowHook<void()> undo;
+    MainWindowHook<void()> redo;
+    MainWindowHook<std::string(bool redo)> undoCaption;
 };
 
 // Where a fixed child stands in the main window's work area.
@@ -280,6 +286,8 @@ private:
     QAction* m_pasteProgram = nullptr;
     QAction* m_pastePart = nullptr;
     QAction* m_initPart = nullptr;
+    QAction* m_undo = nullptr;
+    QAction* m_redo = nullptr;
     QAction* m_modelVeltrix = nullptr;
     QAction* m_modelPoly = nullptr;
     QAction* m_offline = nullptr;

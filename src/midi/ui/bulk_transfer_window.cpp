@@ -1,7 +1,9 @@
 #include "midi/ui/bulk_transfer_window.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -16,6 +18,7 @@ namespace veltrix {
 namespace {
 constexpr int kStatusWidth = 320;
 constexpr int kPacingLabelWidth = 70;
+constexpr int kDifferenceRows = 6;
 } // namespace
 
 BulkTransferWindow::BulkTransferWindow(const QString& objectName, const QString& title,
@@ -54,16 +57,35 @@ BulkTransferWindow::BulkTransferWindow(const QString& objectName, const QString&
     m_start->setObjectName(QStringLiteral("cmdStart"));
     m_start->setDefault(true);
 
+    m_stop = new QPushButton(QStringLiteral("Stop"), this);
+    m_stop->setObjectName(QStringLiteral("cmdStop"));
+    m_stop->hide();
+    m_verify = new QCheckBox(QStringLiteral("Verify after sending"), this);
+    m_verify->setObjectName(QStringLiteral("chkVerify"));
+    m_verify->setToolTip(
+        QStringLiteral("Read every item back from the Veltrix and compare it with what was sent"));
+    m_verify->hide();
+    m_differences = new QListWidget(this);
+    m_differences->setObjectName(QStringLiteral("lstDifferences"));
+    m_differences->setToolTip(QStringLiteral("Slots whose contents differ from what was sent"));
+    m_differences->setMaximumHeight(m_differences->sizeHintForRow(0) > 0
+                                        ? m_differences->sizeHintForRow(0) * kDifferenceRows
+                                        : fontMetrics().height() * (kDifferenceRows + 1));
+    m_differences->hide();
+
     auto* pacingRow = new QHBoxLayout;
     pacingRow->addWidget(m_pacing, 1);
     pacingRow->addWidget(m_pacingLabel);
     auto* startRow = new QHBoxLayout;
+    startRow->addWidget(m_verify);
     startRow->addStretch();
     startRow->addWidget(m_start);
+    startRow->addWidget(m_stop);
     startRow->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_status);
     layout->addWidget(m_waiting);
+    layout->addWidget(m_differences);
     layout->addWidget(m_progress);
     layout->addLayout(pacingRow);
     layout->addLayout(startRow);
@@ -71,6 +93,8 @@ BulkTransferWindow::BulkTransferWindow(const QString& objectName, const QString&
 
     connect(m_start, &QPushButton::clicked, this, [this] { engineStart(); });
     connect(m_pacing, &QSlider::valueChanged, this, [this](int v) { enginePacing(v); });
+    connect(m_stop, &QPushButton::clicked, this, [this] { engineStop(); });
+    connect(m_verify, &QCheckBox::toggled, this, [this](bool on) { engineVerify(on); });
 }
 
 void BulkTransferWindow::displayChanged() {
@@ -89,6 +113,20 @@ void BulkTransferWindow::displayChanged() {
         m_pacing->setValue(d.pacing);
     }
     m_pacingLabel->setText(QString::fromStdString(pacingLabel(d.pacing)));
+    m_stop->setVisible(d.stopShown);
+    m_stop->setEnabled(d.stopEnabled);
+    m_verify->setVisible(d.verifyShown);
+    {
+        const QSignalBlocker quiet(m_verify);
+        m_verify->setChecked(d.verifyChecked);
+    }
+    // The choice applies to the next Start, not to a job half done.
+    m_verify->setEnabled(d.startEnabled);
+    m_differences->clear();
+    for (const std::string& line : d.differences) {
+        m_differences->addItem(QString::fromLatin1(line.c_str()));
+    }
+    m_differences->setVisible(!d.differences.empty());
 }
 
 void BulkTransferWindow::closeWindow() {

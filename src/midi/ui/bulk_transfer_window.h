@@ -9,7 +9,9 @@
 
 #include "midi/bulk_display.h"
 
+class QCheckBox;
 class QLabel;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QSlider;
@@ -33,6 +35,9 @@ protected:
     virtual void engineStart() = 0;
     virtual void enginePacing(int value) = 0;
     virtual bool engineClose() = 0;
+    // The transmit's "Stop" and "Verify after sending"; a window without them ignores these.
+    virtual void engineStop() {}
+    virtual void engineVerify(bool /*on*/) {}
 
     void showEvent(QShowEvent* event) override;
 
@@ -43,6 +48,9 @@ private:
     QProgressBar* m_progress = nullptr;
     QSlider* m_pacing = nullptr;
     QLabel* m_pacingLabel = nullptr;
+    QPushButton* m_stop = nullptr;
+    QCheckBox* m_verify = nullptr;
+    QListWidget* m_differences = nullptr;
 };
 
 } // namespace veltrix

@@ -31,6 +31,8 @@ protected:
     void engineStart() override { m_engine.start(); }
     void enginePacing(int value) override { m_engine.setPacing(value); }
     bool engineClose() override { return m_engine.close(); }
+    void engineStop() override { m_engine.stop(); }
+    void engineVerify(bool on) override { m_engine.setVerify(on); }
 
 private:
     BulkTransmitEngine& m_engine;

@@ -97,6 +97,7 @@ TEST_F(Windows, ItemsWhoseWindowIsMissingAreDisabledUntilItsHookIsSet) {
          {"mnuAddSnapshot", "snapshotButton"}},
         {[](MainWindowHooks& h, auto f) { h.viewSnapshots = f; }, {"mnuViewSnapshots"}},
         {[](MainWindowHooks& h, auto f) { h.writeProgram = f; }, {"writeS"}},
+        {[](MainWindowHooks& h, auto f) { h.compareWithInstrument = f; }, {"mnuCompareVeltrix"}},
     };
     for (const auto& [set, names] : cases) {
         int calls = 0;

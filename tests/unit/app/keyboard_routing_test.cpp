@@ -94,3 +94,36 @@ TEST(KeyRouting, RouterHandsKeysToThePlayerOrTheWindowsHandler) {
 
 } // namespace
 } // namespace veltrix
+
+namespace veltrix {
+namespace {
+
+TEST(KeyRouting, CtrlZUndoesAndCtrlShiftZRedoesFromEveryWindowKind) {
+    KeyRouter router;
+    std::vector<std::string> calls;
+    router.setShortcutHandler(WindowKind::WaveEditor, [&](int, KeyModifiers) {
+        calls.emplace_back("wave editor");
+        return true;
+    });
+    // Without an undo handler the key goes where it always went.
+    EXPECT_TRUE(router.keyPressed(WindowKind::WaveEditor, {false, true, false}, 'Z'));
+    router.setUndoHandler([&](bool redo) {
+        calls.emplace_back(redo ? "redo" : "undo");
+        return true;
+    });
+    for (const WindowKind kind : {WindowKind::Other, WindowKind::Main, WindowKind::WaveEditor,
+                                  WindowKind::ProgramBank, WindowKind::Library}) {
+        EXPECT_TRUE(router.keyPressed(kind, {false, true, false}, 'Z'));
+        EXPECT_TRUE(router.keyPressed(kind, {true, true, false}, 'Z'));
+    }
+    // Alt+Ctrl+Z and Ctrl with another letter are not undo keys.
+    router.keyPressed(WindowKind::WaveEditor, {false, true, true}, 'Z');
+    router.keyPressed(WindowKind::WaveEditor, {false, true, false}, 'Y');
+    const std::vector<std::string> expected = {
+        "wave editor", "undo", "redo", "undo", "redo",        "undo",       "redo",
+        "undo",        "redo", "undo", "redo", "wave editor", "wave editor"};
+    EXPECT_EQ(calls, expected);
+}
+
+} // namespace
+} // namespace veltrix
