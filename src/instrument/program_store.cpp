@@ -397,6 +397,8 @@ void ProgramStore::sendProgramToEditBuffer(const std::string& data, const std::s
         st.displayOnly = true;
         receiveProgramDump(dump);
         st.displayOnly = false;
+        // The reload shows the current slot's stored name; the Program sent has its own.
+        showName(name);
     }
 }
 

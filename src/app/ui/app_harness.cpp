@@ -30,6 +30,7 @@
 #include "files/ui/app_folders.h"
 #include "files/ui/file_command_dialogs.h"
 #include "files/ui/file_dialog.h"
+#include "library/ui/program_bank_window.h"
 #include "midi/ui/bulk_receive_window.h"
 #include "midi/ui/bulk_transmit_window.h"
 #include "midi/ui/midi_setup_window.h"
@@ -90,6 +91,7 @@ AppHarness::~AppHarness() {
     delete m_sequencer.data();
     delete m_waveEditor.data();
     delete m_programEditor.data();
+    delete m_programBank.data();
     for (const auto& editor : m_envelopes) {
         delete editor.data();
     }

@@ -56,6 +56,7 @@ class KeyboardRoutingFilter;
 class MainWindow;
 class MidiSetupWindow;
 class PickMenuHolder;
+class ProgramBankWindow;
 class SplashWindow;
 class SysExMonitorWindow;
 class TerminationSignals;
@@ -161,6 +162,7 @@ public:
     [[nodiscard]] RandomSource& random() { return m_random; }
 
     // Program bank window, write dialogs, patch view.
+    [[nodiscard]] ProgramBankWindow* programBank() const;
     // The write dialogs, modal; OK has written when they return.
     void openWriteProgramDialog();
     void openWriteComboDialog();
@@ -241,6 +243,8 @@ private:
     QPointer<WaveEditorWindow> m_waveEditor;
     QPointer<BulkReceiveWindow> m_receiveWindow;   // shown modal over the main window
     QPointer<BulkTransmitWindow> m_transmitWindow; // also sends the OS update
+    // Program bank window and patch view.
+    QPointer<ProgramBankWindow> m_programBank; // made with the main window, lives as long
 
     bool m_started = false;
     bool m_dataLoaded = false;
