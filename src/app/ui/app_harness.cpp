@@ -30,6 +30,7 @@
 #include "files/ui/app_folders.h"
 #include "files/ui/file_command_dialogs.h"
 #include "files/ui/file_dialog.h"
+#include "library/ui/patch_view_window.h"
 #include "library/ui/program_bank_window.h"
 #include "midi/ui/bulk_receive_window.h"
 #include "midi/ui/bulk_transmit_window.h"
@@ -92,6 +93,7 @@ AppHarness::~AppHarness() {
     delete m_waveEditor.data();
     delete m_programEditor.data();
     delete m_programBank.data();
+    delete m_patchView.data();
     for (const auto& editor : m_envelopes) {
         delete editor.data();
     }

@@ -55,6 +55,7 @@ class HelpWindow;
 class KeyboardRoutingFilter;
 class MainWindow;
 class MidiSetupWindow;
+class PatchViewWindow;
 class PickMenuHolder;
 class ProgramBankWindow;
 class SplashWindow;
@@ -166,6 +167,9 @@ public:
     // The write dialogs, modal; OK has written when they return.
     void openWriteProgramDialog();
     void openWriteComboDialog();
+    // The patch view, created on first use and shown in front with the current bank.
+    void openPatchView();
+    [[nodiscard]] PatchViewWindow* patchView() const;
 
 signals:
     void mainWindowReady(); // shown, the splash window closed
@@ -245,6 +249,7 @@ private:
     QPointer<BulkTransmitWindow> m_transmitWindow; // also sends the OS update
     // Program bank window and patch view.
     QPointer<ProgramBankWindow> m_programBank; // made with the main window, lives as long
+    QPointer<PatchViewWindow> m_patchView;
 
     bool m_started = false;
     bool m_dataLoaded = false;

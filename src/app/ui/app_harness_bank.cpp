@@ -1,9 +1,13 @@
 // The Program bank window, the write dialogs and the patch view, wired into the application.
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include "app/ui/app_harness.h"
 #include "app/ui/keyboard_routing_filter.h"
 #include "app/ui/main_window.h"
 #include "app/ui/pick_menu.h"
+#include "library/ui/patch_view_window.h"
 #include "library/ui/program_bank_window.h"
 #include "library/ui/write_dialog.h"
 
@@ -42,6 +46,32 @@ void AppHarness::wireBank() {
         m_programBank->setWidthMode(ProgramBankWindow::WidthMode::Wide);
     }
     m_main->showFixedChild(m_programBank, FixedPlace::Left);
+
+    hooks.showPatchView = [this] { openPatchView(); };
+    // Inside the main window the patch view hears of its activation from the area.
+    connect(m_main->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (sub != nullptr && m_patchView != nullptr && sub->widget() == m_patchView) {
+            m_patchView->refreshTooltips();
+        }
+    });
+}
+
+void AppHarness::openPatchView() {
+    if (m_main == nullptr) {
+        return;
+    }
+    if (m_patchView == nullptr) {
+        PatchViewWindow::Hooks hooks;
+        hooks.showHelp = [this] { showHelp(kHelpPatchView); };
+        m_patchView = new PatchViewWindow(m_data.programBanks, *m_files, m_settings.cubasePath,
+                                          m_settings.cakewalkPath, std::move(hooks));
+        m_patchView->showBank(m_data.state.currentProgramBank);
+    }
+    m_main->showChild(m_patchView);
+}
+
+PatchViewWindow* AppHarness::patchView() const {
+    return m_patchView.data();
 }
 
 ProgramBankWindow* AppHarness::programBank() const {

@@ -114,6 +114,7 @@ void ProgramBankWindow::buildGrids() {
     m_filterModel = new SlotListModel(m_ctx.data.programBanks, this);
     m_filterList = new QTableView(this);
     m_filterList->setObjectName(QStringLiteral("FilterList"));
+    theme::setFontRole(m_filterList, theme::Font::Value);
     m_filterList->setModel(m_filterModel);
     m_filterList->horizontalHeader()->hide();
     m_filterList->verticalHeader()->hide();
