@@ -44,8 +44,10 @@ struct Editor {
     }
 };
 
+// Argument 1: with the repaint of the list that comes to the front.
 void BM_FillFourListsAndSwitchBank(benchmark::State& state) {
     Editor e;
+    const bool paint = state.range(0) != 0;
     int set = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -53,25 +55,13 @@ void BM_FillFourListsAndSwitchBank(benchmark::State& state) {
         state.ResumeTiming();
         e.window.fillFromBanks();
         e.window.showCurrentBank(set % kProgramBankCount);
+        if (paint) {
+            e.window.repaint();
+            QApplication::processEvents();
+        }
     }
 }
-BENCHMARK(BM_FillFourListsAndSwitchBank)->Unit(benchmark::kMicrosecond);
-
-// The same with the repaint of the list that comes to the front.
-void BM_FillFourListsSwitchBankAndPaint(benchmark::State& state) {
-    Editor e;
-    int set = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        e.name(++set);
-        state.ResumeTiming();
-        e.window.fillFromBanks();
-        e.window.showCurrentBank(set % kProgramBankCount);
-        e.window.repaint();
-        QApplication::processEvents();
-    }
-}
-BENCHMARK(BM_FillFourListsSwitchBankAndPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillFourListsAndSwitchBank)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_FilterOver512Names(benchmark::State& state) {
     Editor e;

@@ -2,9 +2,7 @@
 // of the main window with the bank window beside the Program editor.
 
 #include <QApplication>
-#include <QImage>
 #include <QLineEdit>
-#include <QSet>
 
 #include "../shell/shell_fixture.h"
 #include "app/ui/theme.h"
@@ -17,26 +15,8 @@
 namespace veltrix::testing {
 namespace {
 
-// A picture with fewer than a handful of colours is a window that drew nothing.
-bool showsSomething(const QImage& image) {
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 3) {
-        for (int x = 0; x < image.width(); x += 3) {
-            colours.insert(image.pixel(x, y));
-            if (colours.size() > 4) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 void save(QWidget* window, const QString& name) {
-    ASSERT_NE(window, nullptr) << name.toStdString();
-    QApplication::processEvents();
-    const QImage image = window->grab().toImage();
-    EXPECT_TRUE(showsSomething(image)) << name.toStdString();
-    EXPECT_TRUE(image.save(screenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png")));
+    saveScreenshot(window, name);
 }
 
 TEST_F(Shell, BankWindowsRenderIntoPictures) {
