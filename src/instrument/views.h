@@ -80,6 +80,9 @@ public:
     virtual void setRowName(int bank, int slot, const std::string& name) = 0;
     // Button of the bank orange, the others light grey; the bank's list to the front.
     virtual void showCurrentBank(int bank) = 0;
+    // Moves a bank list's selection to a slot exactly as the user's click does (the slot is
+    // called up); with hold set only the selection and the bold move and nothing is sent.
+    virtual void selectSlot(int bank, int slot, bool hold) = 0;
 };
 
 // The Combo editor (Combo).

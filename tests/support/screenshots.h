@@ -3,12 +3,16 @@
 // Where the GUI tests put the pictures of the windows they draw (build/screenshots), and what
 // they check those windows by.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QRect>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
@@ -20,6 +24,30 @@ inline QString screenshotFolder() {
     dir.cdUp(); // the tests live in build/tests
     dir.mkpath(QStringLiteral("screenshots"));
     return dir.filePath(QStringLiteral("screenshots"));
+}
+
+// A picture with fewer than a handful of colours is a window that drew nothing.
+inline bool showsSomething(const QImage& image) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3) {
+            colours.insert(image.pixel(x, y));
+            if (colours.size() > 4) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Shows the window, draws it into screenshots/<name>.png and checks that it drew something.
+inline void saveScreenshot(QWidget* window, const QString& name) {
+    ASSERT_NE(window, nullptr) << name.toStdString();
+    window->show();
+    QApplication::processEvents();
+    const QImage image = window->grab().toImage();
+    EXPECT_TRUE(showsSomething(image)) << name.toStdString();
+    EXPECT_TRUE(image.save(screenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png")));
 }
 
 // The visible named controls of the Program editor (captions, values, sliders, switches,

@@ -35,6 +35,8 @@
 #include "files/ui/file_command_dialogs.h"
 #include "files/ui/file_dialog.h"
 #include "library/ui/combo_bank_window.h"
+#include "library/ui/patch_view_window.h"
+#include "library/ui/program_bank_window.h"
 #include "midi/ui/bulk_receive_window.h"
 #include "midi/ui/bulk_transmit_window.h"
 #include "midi/ui/midi_setup_window.h"
@@ -102,6 +104,8 @@ AppHarness::~AppHarness() {
     delete m_comboEditor.data();
     delete m_comboBank.data();
     delete m_mainSettings.data();
+    delete m_programBank.data();
+    delete m_patchView.data();
     for (const auto& editor : m_envelopes) {
         delete editor.data();
     }

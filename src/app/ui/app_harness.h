@@ -65,7 +65,9 @@ class HelpWindow;
 class KeyboardRoutingFilter;
 class MainWindow;
 class MidiSetupWindow;
+class PatchViewWindow;
 class PickMenuHolder;
+class ProgramBankWindow;
 class SplashWindow;
 class SysExMonitorWindow;
 class TerminationSignals;
@@ -171,9 +173,13 @@ public:
     [[nodiscard]] RandomSource& random() { return m_random; }
 
     // Program bank window, write dialogs, patch view.
+    [[nodiscard]] ProgramBankWindow* programBank() const;
     // The write dialogs, modal; OK has written when they return.
     void openWriteProgramDialog();
     void openWriteComboDialog();
+    // The patch view, created on first use and shown in front with the current bank.
+    void openPatchView();
+    [[nodiscard]] PatchViewWindow* patchView() const;
 
     // Combo mode and the instrument's global settings.
     // The Main Settings window, created on first use and shown in front (it then asks the
@@ -297,6 +303,9 @@ private:
     std::unique_ptr<UndoGestureFilter> m_gestureFilter;
     QPointer<ProgramCompareWindow> m_programCompare;
     QPointer<CompareWithInstrumentWindow> m_compareInstrument; // while it is open
+    // Program bank window and patch view.
+    QPointer<ProgramBankWindow> m_programBank; // made with the main window, lives as long
+    QPointer<PatchViewWindow> m_patchView;
 
     bool m_started = false;
     bool m_dataLoaded = false;

@@ -74,6 +74,8 @@ BankGrid::BankGrid(ProgramDragSource source, int bank, QWidget* parent)
     setDropIndicatorShown(false);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     setFocusPolicy(Qt::StrongFocus);
+    // The condensed face of the value fields: a 16-character name fits the narrow list.
+    theme::setFontRole(this, theme::Font::Value);
     fitColumns(0);
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/ui/theme.h"
 #include "editors/ui/program_editor_window.h"
+#include "library/ui/program_bank_window.h"
 #include "tests/gui/shell/shell_fixture.h"
 #include "tests/support/screenshots.h"
 
@@ -43,19 +44,15 @@ void saveToolbar(QMainWindow& main, const QString& name) {
 class Look : public Shell {
 protected:
     // The main window at a screen's size in Program mode, the piano hidden, a Program with a
-    // value in every field, room at the left for the Program bank window in its narrow width
-    // and the filter envelope editor open.
+    // value in every field, the Program bank window at the left in its narrow width and the
+    // filter envelope editor open.
     MainWindow& arrange(const QSize& screen, LookChoice look) {
         AppHarness::Options options = fastOptions();
         options.readOnlyFolders = {std::filesystem::path(VELTRIX_DATA_DIR)};
         make(options);
         MainWindow& main = startAndWait();
         main.chooseLook(look);
-        // The main window takes it into its area and owns it from then on.
-        bankStandIn = new QWidget;
-        bankStandIn->setObjectName(QStringLiteral("bankStandIn"));
-        bankStandIn->setFixedWidth(theme::metrics().bankNarrowWidth);
-        main.showFixedChild(bankStandIn, FixedPlace::Left);
+        EXPECT_EQ(harness->programBank()->width(), theme::metrics().bankNarrowWidth);
         harness->stores().program.showName("Glass Harp Pad");
         main.resize(screen);
         harness->openEnvelopeEditor(1);
@@ -73,8 +70,6 @@ protected:
     ProgramEditorWindow* editor() const { return harness->programEditor(); }
     QScrollArea* editorScroll() const { return editor()->findChild<QScrollArea*>(); }
     QWidget* page() const { return editor()->findChild<QWidget*>(QStringLiteral("SndMPage")); }
-
-    QPointer<QWidget> bankStandIn;
 };
 
 TEST_F(Look, NoControlOverlapsOrIsCutFromLaptopToLargeMonitor) {

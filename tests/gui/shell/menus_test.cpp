@@ -48,7 +48,7 @@ const std::vector<std::string> kStartMenus = {
     "  ---",
     "  Program Librarian [Ctrl+Y] (disabled)",
     "  Program Phantom Banks [Ctrl+M] (disabled)",
-    "  &Patch View [Ctrl+P] (disabled)",
+    "  &Patch View [Ctrl+P]",
     "  ---",
     "  &Veltrix OS Update",
     "  ---",

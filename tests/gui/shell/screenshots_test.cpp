@@ -34,27 +34,8 @@ QWidget* topLevelNamed(const QString& name) {
     return nullptr;
 }
 
-// A picture with fewer than a handful of colours is a window that drew nothing.
-bool showsSomething(const QImage& image) {
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 3) {
-        for (int x = 0; x < image.width(); x += 3) {
-            colours.insert(image.pixel(x, y));
-            if (colours.size() > 4) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 void save(QWidget* window, const QString& name) {
-    ASSERT_NE(window, nullptr) << name.toStdString();
-    window->show();
-    QApplication::processEvents();
-    const QImage image = window->grab().toImage();
-    EXPECT_TRUE(showsSomething(image)) << name.toStdString();
-    EXPECT_TRUE(image.save(screenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png")));
+    saveScreenshot(window, name);
 }
 
 TEST_F(Shell, EveryWindowRendersIntoAPicture) {

@@ -289,6 +289,16 @@ TEST(ProgramStore, SendProgramOfflineSendsNothingButStillReloads) {
     }
 }
 
+TEST(ProgramStore, ASentProgramKeepsItsOwnNameOverTheCurrentSlots) {
+    Editor e;
+    e.state().currentProgramBank = 1;
+    e.state().currentProgramSlot = 4;
+    e.data.programBanks[1][4].name = padName("Stored Name");
+    e.stores.program.sendProgramToEditBuffer(initialProgram().data, "Initial Program", true);
+    EXPECT_EQ(e.stores.program.currentName(), padName("Initial Program"));
+    EXPECT_EQ(e.data.editName[0], padName("Initial Program"));
+}
+
 TEST(ProgramStore, ReceivedDumpsByLength) {
     const std::string program = testing::sampleProgram(1);
     Bytes slotDump = bankDump(1, 11, program);

@@ -128,6 +128,9 @@ struct FakeProgramBank : ProgramBankView {
         log.add("sndb.row " + n(b) + " " + n(s) + " [" + nm + "]");
     }
     void showCurrentBank(int b) override { log.add("sndb.bank " + n(b)); }
+    void selectSlot(int b, int s, bool hold) override {
+        log.add("sndb.select " + n(b) + " " + n(s) + (hold ? " held" : ""));
+    }
 };
 
 struct FakeComboEditor : ComboEditorView {
