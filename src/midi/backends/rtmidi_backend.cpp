@@ -4,7 +4,7 @@
 #include <set>
 #include <utility>
 
-#include "midi/backends/rtmidi_jack_cycles.h"
+#include "midi/backends/rtmidi_jack_connection.h"
 #include "midi/backends/rtmidi_support.h"
 
 namespace veltrix {
@@ -17,10 +17,9 @@ using rtmidi::ErrorSink;
 constexpr unsigned kInputQueueSize = 1024;
 constexpr const char* kInputPortName = "Veltrix In";
 constexpr const char* kOutputPortName = "Veltrix Out";
-// How many JACK cycles a new connection is given to come into force, and the longest wait for
-// them on a server that falls behind.
-constexpr int kJackSettleCycles = 3;
-constexpr std::chrono::milliseconds kJackSettleLimit{500};
+// The longest wait for JACK to put a connection in force or take it out; a server forces its
+// graph switch after its client time-out (half a second unless set otherwise).
+constexpr std::chrono::milliseconds kJackSettleLimit{2000};
 
 struct PortEntry {
     RtMidi::Api api;
@@ -46,11 +45,24 @@ int locate(RtMidi& midi, ErrorSink& sink, const PortEntry& entry) {
     return found;
 }
 
+// The JACK connection of an open port, to wait for when it is made and when it goes.
+struct JackLink {
+    std::string device; // empty: not a JACK port
+    std::string client;
+    const char* port = "";
+
+    void settle(bool connected) const {
+        if (!device.empty()) {
+            rtmidi::waitForJackConnection(device, client, port, connected, kJackSettleLimit);
+        }
+    }
+};
+
 // Makes the client, finds the entry's port again and opens it under our port name. prepare()
 // sets the client up before the port opens. RtMidi's exceptions become false.
 template <typename Midi, typename Make, typename Prepare>
 bool openOnNewClient(std::unique_ptr<Midi>& midi, ErrorSink& sink, const PortEntry& entry,
-                     const char* portName, Make make, Prepare prepare) {
+                     const char* portName, JackLink& link, Make make, Prepare prepare) {
     try {
         midi = make();
         midi->setErrorCallback(&ErrorSink::callback, &sink);
@@ -66,7 +78,9 @@ bool openOnNewClient(std::unique_ptr<Midi>& midi, ErrorSink& sink, const PortEnt
             return false;
         }
         if (entry.api == RtMidi::UNIX_JACK) {
-            rtmidi::waitForJackCycles(kJackSettleCycles, kJackSettleLimit);
+            link.device = entry.name;
+            link.port = portName;
+            link.settle(true);
         }
         return true;
     } catch (const std::exception&) { // RtMidiError among them
@@ -83,8 +97,9 @@ public:
     ~RtInputPort() override { close(); }
 
     bool open(const PortEntry& entry, const std::string& clientName) {
+        m_link = {{}, clientName};
         return openOnNewClient(
-            m_midi, m_sink, entry, kInputPortName,
+            m_midi, m_sink, entry, kInputPortName, m_link,
             [&] { return std::make_unique<RtMidiIn>(entry.api, clientName, kInputQueueSize); },
             [this](RtMidiIn& midi) {
                 // Installed before opening, so nothing is queued where no one reads it; SysEx,
@@ -104,6 +119,8 @@ public:
         } catch (...) {
         }
         m_midi.reset();
+        m_link.settle(false);
+        m_link = {};
     }
     [[nodiscard]] bool isOpen() const override { return m_midi && m_midi->isPortOpen(); }
 
@@ -121,6 +138,7 @@ private:
     MessageCallback m_onMessage;
     ErrorSink m_sink;
     std::unique_ptr<RtMidiIn> m_midi;
+    JackLink m_link;
 };
 
 class RtOutputPort : public MidiOutputPort {
@@ -131,8 +149,9 @@ public:
     ~RtOutputPort() override { close(); }
 
     bool open(const PortEntry& entry, const std::string& clientName) {
+        m_link = {{}, clientName};
         return openOnNewClient(
-            m_midi, m_sink, entry, kOutputPortName,
+            m_midi, m_sink, entry, kOutputPortName, m_link,
             [&] { return std::make_unique<RtMidiOut>(entry.api, clientName); }, [](RtMidiOut&) {});
     }
 
@@ -156,12 +175,15 @@ public:
         } catch (...) {
         }
         m_midi.reset();
+        m_link.settle(false);
+        m_link = {};
     }
     [[nodiscard]] bool isOpen() const override { return m_midi && m_midi->isPortOpen(); }
 
 private:
     ErrorSink m_sink;
     std::unique_ptr<RtMidiOut> m_midi;
+    JackLink m_link;
 };
 
 } // namespace
