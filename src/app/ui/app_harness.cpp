@@ -18,6 +18,7 @@
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
 #include "app/ui/theme.h"
+#include "controllers/performance.h"
 #include "editors/ui/envelope_editor_window.h"
 #include "editors/ui/program_editor_window.h"
 #include "editors/ui/sequencer_functions_window.h"
@@ -78,6 +79,7 @@ AppHarness::AppHarness(std::filesystem::path dataFolder, MidiBackend& backend, O
                 [this] { requestClose(); });
     }
     connectPorts();
+    wirePlay();
 }
 
 AppHarness::~AppHarness() {

@@ -44,6 +44,11 @@ class QWidget;
 namespace veltrix {
 
 class BulkReceiveWindow;
+class CcSlidersWindow;
+class ControllerSetupWindow;
+class JoystickWindow;
+class PianoKeys;
+struct PerformanceControls;
 class SequencerFunctionsWindow;
 class SequencerWindow;
 class WaveEditorWindow;
@@ -160,6 +165,18 @@ public:
     // Where the editing tools take their chance from; seeded from the clock.
     [[nodiscard]] RandomSource& random() { return m_random; }
 
+    // Playing: the computer-keyboard player, the piano, the controller map and setup, the
+    // joystick and the controller sliders.
+    [[nodiscard]] PerformanceControls& performance() { return *m_performance; }
+    [[nodiscard]] PianoKeys* pianoKeys() const;
+    // The joystick window, created on first use; F2, Ctrl+J, the menu and the toolbar.
+    void openJoystick();
+    void openCcSliders();
+    void openControllerSetup();
+    [[nodiscard]] JoystickWindow* joystickWindow() const;
+    [[nodiscard]] CcSlidersWindow* ccSlidersWindow() const;
+    [[nodiscard]] ControllerSetupWindow* controllerSetupWindow() const;
+
 signals:
     void mainWindowReady(); // shown, the splash window closed
     void finished();        // the close request has run: the program may end
@@ -185,6 +202,10 @@ private:
     FileChooser rememberingChooser(FileChooser chooser);
     void receiveFinished(int kind, bool completed);
     void transmitFinished();
+    // Playing (app_harness_play.cpp).
+    void wirePlay();
+    void wirePlayWindows();
+    void togglePianoWithoutRecording();
 
     std::filesystem::path m_folder;
     Options m_options;
@@ -235,6 +256,13 @@ private:
     QPointer<WaveEditorWindow> m_waveEditor;
     QPointer<BulkReceiveWindow> m_receiveWindow;   // shown modal over the main window
     QPointer<BulkTransmitWindow> m_transmitWindow; // also sends the OS update
+
+    // Playing: the core lives as long as the harness; the windows belong to the main window.
+    std::unique_ptr<PerformanceControls> m_performance;
+    QPointer<PianoKeys> m_piano;
+    QPointer<JoystickWindow> m_joystick;
+    QPointer<CcSlidersWindow> m_ccSliders;
+    QPointer<ControllerSetupWindow> m_controllerSetup;
 
     bool m_started = false;
     bool m_dataLoaded = false;
