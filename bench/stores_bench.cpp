@@ -13,101 +13,33 @@
 #include "midi/incoming_queues.h"
 #include "midi/midi_backend.h"
 #include "midi/scheduler.h"
+#include "tests/support/null_views.h"
 
 namespace veltrix {
 namespace {
 
-// Windows that accept every refresh and keep the last value, so the calls are not optimised
-// away and cost what a cheap window costs.
-struct Sink {
-    long calls = 0;
-    std::size_t chars = 0;
-    void hit(const std::string& s) {
-        ++calls;
-        chars += s.size();
-    }
-    void hit() { ++calls; }
-};
-
-struct NullEditor : ProgramEditorView {
-    Sink& s;
-    explicit NullEditor(Sink& k) : s(k) {}
-    void refreshParameter(int, int, bool) override { s.hit(); }
-    void refreshStep(int, int) override { s.hit(); }
-    void showSlotAndName(const std::string& a, const std::string&) override { s.hit(a); }
-    void showName(const std::string& a) override { s.hit(a); }
-    [[nodiscard]] std::string currentName() const override { return "Bench"; }
-    void redrawEnvelopeThumbnail(int) override { s.hit(); }
-    void placeSongPointer(int) override { s.hit(); }
-    void setSongPointerVisible(bool) override { s.hit(); }
-};
-struct NullSequencer : SequencerView {
-    Sink& s;
-    explicit NullSequencer(Sink& k) : s(k) {}
-    [[nodiscard]] bool isOpen() const override { return true; }
-    void showStepText(int, const std::string& t) override { s.hit(t); }
-    void setStepSlider(int, int) override { s.hit(); }
-    void showParameterText(int, const std::string& t) override { s.hit(t); }
-    void setParameterSlider(int, int) override { s.hit(); }
-    void placeSongPointer(int) override { s.hit(); }
-    void setSongPointerVisible(bool) override { s.hit(); }
-};
-struct NullEnvelope : EnvelopeView {
-    Sink& s;
-    explicit NullEnvelope(Sink& k) : s(k) {}
-    [[nodiscard]] bool hasBeenShown() const override { return true; }
-    void showParameterText(int, const std::string& t) override { s.hit(t); }
-};
-struct NullWave : WaveEditorView {
-    Sink& s;
-    explicit NullWave(Sink& k) : s(k) {}
-    [[nodiscard]] bool isOpen() const override { return true; }
-    void showUserWaveLabel(int, const std::string& t) override { s.hit(t); }
-    void redrawSmallDisplay(int) override { s.hit(); }
-    void redrawLargeDisplay() override { s.hit(); }
-};
-struct NullStatus : StatusView {
-    Sink& s;
-    explicit NullStatus(Sink& k) : s(k) {}
-    void showFieldA(const std::string& t) override { s.hit(t); }
-    void showFieldB(const std::string& t) override { s.hit(t); }
-    void setLevel(int) override { s.hit(); }
-};
-struct NullPort : MidiOutputPort {
-    long sent = 0;
-    bool send(const Bytes&) override {
-        ++sent;
-        return true;
-    }
-    void close() override {}
-    [[nodiscard]] bool isOpen() const override { return true; }
-};
-
+// The windows a Program edit refreshes: editor, sequencer, envelopes, Wave Shape editor and
+// status line.
 struct Core {
     Core() {
         out.setOutput(&port);
-        views.programEditor = &editor;
-        views.sequencer = &sequencer;
-        views.envelopes = {&env, &env, &env};
-        views.waveEditor = &wave;
-        views.status = &status;
+        views.programEditor = &windows.editor;
+        views.sequencer = &windows.sequencer;
+        views.envelopes = {&windows.envelope, &windows.envelope, &windows.envelope};
+        views.waveEditor = &windows.wave;
+        views.status = &windows.status;
     }
     std::unique_ptr<InstrumentData> holder = std::make_unique<InstrumentData>();
     Catalogue catalogue;
     Outgoing out{holder->state};
-    NullPort port;
+    testing::CountingPort port;
     Views views;
     EditorContext ctx{*holder, catalogue, out, views};
     Stores stores{ctx};
     ManualScheduler scheduler;
     IncomingQueues queues{ctx, stores, scheduler};
     Dispatcher dispatcher{ctx, stores, queues};
-    Sink sink;
-    NullEditor editor{sink};
-    NullSequencer sequencer{sink};
-    NullEnvelope env{sink};
-    NullWave wave{sink};
-    NullStatus status{sink};
+    testing::NullWindows windows;
 };
 
 std::string benchProgram() {
@@ -124,7 +56,7 @@ void BM_ApplyEditBufferDump(benchmark::State& state) {
     for (auto _ : state) {
         core.dispatcher.dispatch(dump);
     }
-    benchmark::DoNotOptimize(core.sink.calls);
+    benchmark::DoNotOptimize(core.windows.count.calls);
     if (core.port.sent != 0) {
         state.SkipWithError("a received dump was sent back");
     }
@@ -146,7 +78,7 @@ void BM_DrainParameterQueue(benchmark::State& state) {
         state.ResumeTiming();
         core.scheduler.advance(kQueueIntervalMs); // one handler run drains the burst
     }
-    benchmark::DoNotOptimize(core.sink.calls);
+    benchmark::DoNotOptimize(core.windows.count.calls);
     if (core.queues.pendingCount() != 0 || core.port.sent != 0) {
         state.SkipWithError("the burst was not drained quietly");
     }

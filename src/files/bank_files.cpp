@@ -225,6 +225,7 @@ ReadResult<std::vector<std::string>> wavesOfWaveBankFile(const Bytes& file) {
         }
     }
     std::vector<std::string> waves;
+    waves.reserve(kUserWaveCount);
     for (int k = 0; k < kUserWaveCount; ++k) {
         waves.push_back(raw ? fieldAt(file, std::size_t{kWaveDataSize} * k, kWaveDataSize)
                             : unpackString(fieldAt(file, msglen::kWaveDump * k + kWaveDataPosition,

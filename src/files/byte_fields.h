@@ -14,7 +14,9 @@ namespace veltrix {
 // Appends exactly width bytes: the string cut, or padded with fill.
 inline void appendField(Bytes& out, const std::string& s, std::size_t width, char fill) {
     const std::size_t n = std::min(s.size(), width);
-    out.insert(out.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
+    // As bytes, so the copy is one block move and not a conversion per character.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(s.data());
+    out.insert(out.end(), bytes, bytes + n);
     out.insert(out.end(), width - n, static_cast<std::uint8_t>(fill));
 }
 

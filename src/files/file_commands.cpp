@@ -19,7 +19,7 @@ std::optional<FileRefusal> sizeRefusal(const std::filesystem::path& file,
                                        FileRefusal (*wrongSize)(std::uintmax_t)) {
     const auto size = fileSize(file);
     if (!size) {
-        return readWholeFile(file, 0).refusal(); // missing or not a file
+        return missingOrUnreadable(file);
     }
     if (!fits(*size)) {
         return wrongSize(*size);
@@ -97,10 +97,11 @@ void FileCommands::loadedWithSkips(const std::filesystem::path& file, const Scan
     if (scan.skipped == 0) {
         return;
     }
-    status(std::string(kLoadedStatus) + fileNameOf(pathToUtf8(file)) + " - " +
-           std::to_string(scan.loaded) + " " + std::string(records) + " loaded, " +
-           std::to_string(scan.skipped) +
-           " messages skipped, the first: " + scan.firstSkipped.text);
+    const std::string skipped = scan.skipped == 1
+                                    ? std::string("1 message: ")
+                                    : std::to_string(scan.skipped) + " messages, the first: ";
+    status(" Loaded " + std::to_string(scan.loaded) + " " + std::string(records) + ", skipped " +
+           skipped + scan.firstSkipped.text + " - " + fileNameOf(pathToUtf8(file)));
 }
 
 // --- All data ---------------------------------------------------------------------------

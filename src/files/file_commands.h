@@ -164,6 +164,10 @@ private:
     // After a scan that left damaged messages out: how many loaded and how many not.
     void loadedWithSkips(const std::filesystem::path& file, const ScanResult& scan,
                          std::string_view records);
+    // A template list from a chosen file: replaced when the file is read, kept when refused.
+    template <typename List>
+    bool loadList(const FileDialogRequest& request, const FileCheck& check,
+                  ReadResult<List> (*parse)(const Bytes&), List& list);
     // A bank file chosen and read whole; load() runs under the busy pointer. False when the
     // dialog was cancelled, or the file could not be read or was refused.
     bool loadBankFile(const FileDialogRequest& request, std::string_view records,

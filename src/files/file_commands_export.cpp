@@ -37,27 +37,34 @@ bool writtenAndNotEmpty(const std::filesystem::path& file) {
 
 // --- Templates --------------------------------------------------------------------------
 
-bool FileCommands::loadWaveTemplates(std::vector<WaveTemplate>& list) {
-    const auto chosen =
-        chooseAndRead(filedialog::loadWaveTemplates(),
-                      [](const std::filesystem::path& file) -> std::optional<FileRefusal> {
-                          const auto size = fileSize(file);
-                          if ((size && isWaveBankFileSize(*size)) ||
-                              endsWithNoCase(pathToUtf8(file), kWaveTemplateExtension)) {
-                              return std::nullopt;
-                          }
-                          return refusal::wrongKind("qwt");
-                      });
+template <typename List>
+bool FileCommands::loadList(const FileDialogRequest& request, const FileCheck& check,
+                            ReadResult<List> (*parse)(const Bytes&), List& list) {
+    const auto chosen = chooseAndRead(request, check);
     if (!chosen) {
         return false;
     }
-    auto templates = parseWaveTemplateFile(chosen->bytes);
-    if (!templates) {
-        refused(chosen->path, templates.refusal());
+    auto read = parse(chosen->bytes);
+    if (!read) {
+        refused(chosen->path, read.refusal());
         return false;
     }
-    list = std::move(*templates);
+    list = std::move(*read);
     return true;
+}
+
+bool FileCommands::loadWaveTemplates(std::vector<WaveTemplate>& list) {
+    return loadList(
+        filedialog::loadWaveTemplates(),
+        [](const std::filesystem::path& file) -> std::optional<FileRefusal> {
+            const auto size = fileSize(file);
+            if ((size && isWaveBankFileSize(*size)) ||
+                endsWithNoCase(pathToUtf8(file), kWaveTemplateExtension)) {
+                return std::nullopt;
+            }
+            return refusal::wrongKind("qwt");
+        },
+        parseWaveTemplateFile, list);
 }
 
 bool FileCommands::saveWaveTemplates(const std::vector<WaveTemplate>& list) {
@@ -70,24 +77,15 @@ bool FileCommands::saveWaveTemplates(const std::vector<WaveTemplate>& list) {
 }
 
 bool FileCommands::loadSequenceTemplates(std::vector<SequenceTemplate>& list) {
-    const auto chosen =
-        chooseAndRead(filedialog::loadSequenceTemplates(),
-                      [](const std::filesystem::path& file) -> std::optional<FileRefusal> {
-                          if (endsWithNoCase(pathToUtf8(file), kSequenceTemplateExtension)) {
-                              return std::nullopt;
-                          }
-                          return refusal::wrongKind("qsq");
-                      });
-    if (!chosen) {
-        return false;
-    }
-    auto templates = parseSequenceTemplateFile(chosen->bytes);
-    if (!templates) {
-        refused(chosen->path, templates.refusal());
-        return false;
-    }
-    list = std::move(*templates);
-    return true;
+    return loadList(
+        filedialog::loadSequenceTemplates(),
+        [](const std::filesystem::path& file) -> std::optional<FileRefusal> {
+            if (endsWithNoCase(pathToUtf8(file), kSequenceTemplateExtension)) {
+                return std::nullopt;
+            }
+            return refusal::wrongKind("qsq");
+        },
+        parseSequenceTemplateFile, list);
 }
 
 bool FileCommands::saveSequenceTemplates(const std::vector<SequenceTemplate>& list) {

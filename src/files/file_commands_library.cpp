@@ -86,7 +86,7 @@ bool FileCommands::loadLibraryWithDialog() {
 
 ReadResult<> FileCommands::loadLibraryFromPath(const std::filesystem::path& file) {
     const std::string text = pathToUtf8(file);
-    const auto library = [&]() -> ReadResult<LibraryFile> {
+    auto library = [&]() -> ReadResult<LibraryFile> {
         if (programFileKind(text) != ProgramFileKind::Library) {
             return refusal::wrongKind(".qlr");
         }
@@ -98,7 +98,7 @@ ReadResult<> FileCommands::loadLibraryFromPath(const std::filesystem::path& file
     }();
     if (library) {
         m_categoryNames = library->categories;
-        libraryReplaced(library->records);
+        libraryReplaced(std::move(library->records));
     }
     if (m_hooks.libraryLoaded) {
         m_hooks.libraryLoaded(fileNameOf(text), library.ok());

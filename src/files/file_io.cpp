@@ -24,13 +24,12 @@ ReadResult<Bytes> readUpTo(const std::filesystem::path& file, std::uintmax_t cou
     return bytes;
 }
 
-// A path without a size is either not there at all or something that is not a file.
-FileRefusal withoutSize(const std::filesystem::path& file) {
+} // namespace
+
+FileRefusal missingOrUnreadable(const std::filesystem::path& file) {
     std::error_code ec;
     return std::filesystem::exists(file, ec) ? refusal::unreadable() : refusal::missing();
 }
-
-} // namespace
 
 std::optional<std::uintmax_t> fileSize(const std::filesystem::path& file) {
     std::error_code ec;
@@ -47,7 +46,7 @@ std::optional<std::uintmax_t> fileSize(const std::filesystem::path& file) {
 ReadResult<Bytes> readWholeFile(const std::filesystem::path& file, std::uintmax_t maxSize) {
     const auto size = fileSize(file);
     if (!size) {
-        return withoutSize(file);
+        return missingOrUnreadable(file);
     }
     if (*size > maxSize) {
         return refusal::tooLarge(*size);
@@ -58,7 +57,7 @@ ReadResult<Bytes> readWholeFile(const std::filesystem::path& file, std::uintmax_
 ReadResult<Bytes> readFilePrefix(const std::filesystem::path& file, std::uintmax_t maxSize) {
     const auto size = fileSize(file);
     if (!size) {
-        return withoutSize(file);
+        return missingOrUnreadable(file);
     }
     return readUpTo(file, std::min(*size, maxSize));
 }

@@ -21,6 +21,8 @@ inline constexpr std::uintmax_t kMaxOpenEndedFileSize = 16U * 1024U * 1024U;
 
 // Size of a regular file; nothing when it is missing or not a regular file.
 std::optional<std::uintmax_t> fileSize(const std::filesystem::path& file);
+// Why a path has no size: it is not there, or it is something that is not a file.
+FileRefusal missingOrUnreadable(const std::filesystem::path& file);
 
 // The whole file; refused when it is missing, unreadable, or larger than maxSize.
 ReadResult<Bytes> readWholeFile(const std::filesystem::path& file, std::uintmax_t maxSize);

@@ -60,7 +60,7 @@ FileRefusal wrongKind(std::string_view endings) {
 } // namespace refusal
 
 std::string refusalStatusText(std::string_view fileName, const FileRefusal& why) {
-    return " Not loaded: " + std::string(fileName) + " - " + why.text;
+    return " Not loaded: " + why.text + " - " + std::string(fileName);
 }
 
 } // namespace veltrix

@@ -51,7 +51,8 @@ FileRefusal wrongKind(std::string_view endings);
 
 } // namespace refusal
 
-// Both the status line and the message window put the file's name before the reason.
+// The status line's report of a refused load: the reason first, so a narrow status field
+// that cuts the text keeps it, then the file's name.
 std::string refusalStatusText(std::string_view fileName, const FileRefusal& why);
 
 // A loader that keeps nothing of its own reports only whether it loaded.

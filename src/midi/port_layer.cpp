@@ -30,6 +30,13 @@ std::uint8_t byteOr0(const Bytes& m, std::size_t i) {
     return i < m.size() ? m[i] : 0;
 }
 
+// A thru path passes channel and real-time messages. The bytes of a SysEx cut short (F0 or F7
+// first) or a message without a status byte would reach the instrument as a broken SysEx.
+bool passesThru(const Bytes& m) {
+    constexpr std::uint8_t kFirstStatus = 0x80;
+    return m.front() >= kFirstStatus && m.front() != kSysExStart && m.front() != kSysExEnd;
+}
+
 } // namespace
 
 const char* connectionLabel(Connection c) {
@@ -235,7 +242,7 @@ void PortLayer::handleInstrumentMessage(const Bytes& message) {
     const std::uint8_t status = message[0];
     if (m_settings.polyThru) {
         // Forwarded as it came: a short message keeps its own length on the way out.
-        if (m_output) {
+        if (m_output && passesThru(message)) {
             m_output->send(message);
         }
         if (isController(status) && m_callbacks.queueShortMessage) {
@@ -287,7 +294,7 @@ void PortLayer::handleKeyboardMessage(const Bytes& message) {
     if (m_callbacks.queueShortMessage) {
         m_callbacks.queueShortMessage(status, data1, data2);
     }
-    if (m_output) {
+    if (m_output && passesThru(message)) {
         m_output->send(message);
     }
     if (m_callbacks.keyboardLevel) {

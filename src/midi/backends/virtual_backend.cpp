@@ -83,13 +83,18 @@ private:
     std::shared_ptr<OutputEndpoint> m_endpoint;
 };
 
-template <typename T>
-std::vector<std::shared_ptr<T>> liveEndpoints(std::vector<std::weak_ptr<T>>& v) {
-    std::vector<std::shared_ptr<T>> live;
+// Drops the entries of ports that have been closed or destroyed.
+template <typename T> void prune(std::vector<std::weak_ptr<T>>& v) {
     std::erase_if(v, [](const std::weak_ptr<T>& w) {
         auto p = w.lock();
         return !p || !p->open;
     });
+}
+
+template <typename T>
+std::vector<std::shared_ptr<T>> liveEndpoints(std::vector<std::weak_ptr<T>>& v) {
+    std::vector<std::shared_ptr<T>> live;
+    prune(v);
     for (const auto& w : v) {
         live.push_back(w.lock());
     }
@@ -184,6 +189,7 @@ VirtualMidiBackend::openInput(int device, MidiInputPort::MessageCallback onMessa
     auto endpoint = std::make_shared<InputEndpoint>();
     endpoint->onMessage = std::move(onMessage);
     endpoint->onError = std::move(onError);
+    prune(d->inputs); // ports closed since the last look leave the list here
     d->inputs.push_back(endpoint);
     return std::make_unique<VirtualInputPort>(endpoint);
 }
@@ -196,6 +202,8 @@ VirtualMidiBackend::openOutput(int device, MidiInputPort::ErrorCallback onError)
     }
     auto endpoint = std::make_shared<OutputEndpoint>();
     endpoint->onError = std::move(onError);
+    // Without this, every open and close of an output would leave its entry behind for good.
+    prune(d->outputs);
     d->outputs.push_back(endpoint);
     return std::make_unique<VirtualOutputPort>(m_shared, device, endpoint);
 }

@@ -114,7 +114,7 @@ TEST_F(Shell, RefusedFilesSayWhyAndTheRecentListNamesTheRealReason) {
     writeText(folder / "blanks.qbp", std::string(5000, ' '));
     dialogs.answers = {folder / "blanks.qbp"};
     trigger("mnuProgramLoadBank_1");
-    EXPECT_EQ(statusA(main), " Not loaded: blanks.qbp - no Program dumps or names in the file");
+    EXPECT_EQ(statusA(main), " Not loaded: no Program dumps or names in the file - blanks.qbp");
     EXPECT_EQ(data.programBanks[1], bankBefore);
 
     // A listed all-data file that no longer fits is named with its reason and leaves the list.

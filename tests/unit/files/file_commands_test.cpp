@@ -340,7 +340,7 @@ TEST_F(FileCommandsTest, PhantomBanks) {
     answer(file("blank.syx"));
     EXPECT_FALSE(commands.loadPhantomBank(2));
     EXPECT_EQ(data.phantomBanks[2], before);
-    EXPECT_EQ(statusA, " Not loaded: blank.syx - no Program dumps or names in the file");
+    EXPECT_EQ(statusA, " Not loaded: no Program dumps or names in the file - blank.syx");
 }
 
 // Files that are not what they claim: the load says why in the status line, where the
@@ -399,7 +399,7 @@ TEST_F(FileCommandsTest, RefusedFilesSayWhyAndChangeNothing) {
         answer(file(c.name));
         statusA.clear();
         EXPECT_FALSE(c.load()) << c.name;
-        EXPECT_EQ(statusA, std::string(" Not loaded: ") + c.name + " - " + c.status);
+        EXPECT_EQ(statusA, " Not loaded: " + c.status + " - " + c.name);
         notSaved();
     }
     EXPECT_TRUE(messages.empty());
@@ -420,8 +420,8 @@ TEST_F(FileCommandsTest, ADamagedSlotByteSkipsOneMessageAndTheRestLoads) {
     EXPECT_EQ(data.programBanks[2][1].data, d);
     EXPECT_EQ(data.programBanks[2][7].data, d);
     EXPECT_EQ(data.programBanks[2][4], InstrumentData().programBanks[2][4]);
-    EXPECT_EQ(statusA, " Loaded: mixed.syx - 2 Programs loaded, 1 messages skipped, the first: "
-                       "bad message at offset 228 (slot byte 144 out of range)");
+    EXPECT_EQ(statusA, " Loaded 2 Programs, skipped 1 message: bad message at offset 228 (slot "
+                       "byte 144 out of range) - mixed.syx");
 }
 
 TEST_F(FileCommandsTest, AWrongSizedFileThatBringsTheDialogBackSaysWhy) {
@@ -429,8 +429,8 @@ TEST_F(FileCommandsTest, AWrongSizedFileThatBringsTheDialogBackSaysWhy) {
     answer(file("odd.qvl"));
     EXPECT_FALSE(commands.loadAllDataWithDialog());
     EXPECT_EQ(dialogs.size(), 2U);
-    EXPECT_EQ(statusA, " Not loaded: odd.qvl - wrong size: 1000 bytes, the file must have "
-                       "114688 or 145408 bytes");
+    EXPECT_EQ(statusA, " Not loaded: wrong size: 1000 bytes, the file must have 114688 or 145408 "
+                       "bytes - odd.qvl");
     EXPECT_TRUE(messages.empty());
     const auto byPath = commands.loadAllDataFromPath(file("odd.qvl"));
     ASSERT_FALSE(byPath);

@@ -86,6 +86,50 @@ TEST(SingleProgramFile, OtherSizesAndBrokenLayoutsGiveNothing) {
     }
 }
 
+// A size that promises a SysEx form needs its messages where the size puts them.
+TEST(SingleFiles, RefusalsNameTheReasonAndThePlace) {
+    const std::string program(192, 'p');
+    const std::string combo(80, 'c');
+    const Bytes dump = msg::programDump(0, 1, program);
+    const Bytes name = msg::programName(0, 1, "Some Name       ");
+    Bytes eightBits = msg::editBufferDump(program);
+    eightBits[10] = 0x90;
+    Bytes notAName = name;
+    notAName[4] = opcode::kParameterChange;
+    Bytes notADump = dump;
+    notADump.back() = 0x00;
+    Bytes comboAsProgram = msg::comboDump(0, 1, combo);
+    comboAsProgram[4] = opcode::kProgramDump;
+    struct Case {
+        const char* what;
+        FileRefusal why;
+        FileRefusal expected;
+    };
+    const std::vector<Case> cases = {
+        {"228 zeros", readSingleProgramFile(Bytes(228, 0), "x.qvp").refusal(),
+         refusal::noDumpHeader(0, "a Program dump")},
+        {"226 letters", readSingleProgramFile(Bytes(226, 'A'), "x.qvp").refusal(),
+         refusal::noDumpHeader(0, "an edit-buffer dump")},
+        {"a byte of eight bits", readSingleProgramFile(eightBits, "x.syx").refusal(),
+         refusal::badMessage(0, "byte 90 at offset 10 inside it")},
+        {"name first, then no dump", readSingleProgramFile(concat(name, notADump), "x").refusal(),
+         refusal::noDumpHeader(24, "a Program dump")},
+        {"dump first, then no name", readSingleProgramFile(concat(dump, notAName), "x").refusal(),
+         refusal::noDumpHeader(228, "a Program name message")},
+        {"wrong size", readSingleProgramFile(Bytes(500, 0), "x").refusal(),
+         refusal::wrongSize(500, "192, 226, 228 or 252")},
+        {"a Combo dump that is not one", readSingleComboFile(comboAsProgram, "x").refusal(),
+         refusal::noDumpHeader(0, "a Combo dump")},
+        {"Combo of a wrong size", readSingleComboFile(Bytes(99, 0), "x").refusal(),
+         refusal::wrongSize(99, "80, 98 or 100")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.why, c.expected) << c.what;
+    }
+    EXPECT_EQ(refusal::noDumpHeader(24, "a Program dump").text,
+              "no dump header at offset 24 where the size promises a Program dump");
+}
+
 TEST(SingleComboFile, FormsAndNames) {
     test::RandomBytes rnd(4);
     const std::string data = rnd.text(80);

@@ -209,7 +209,9 @@ TEST_F(PortLayerTest, SixBytesMakeASysExFiveAShortMessage) {
         {six, false, true, false},
         {six, true, true, false},
         {five, false, false, false},
-        {five, true, false, true},
+        // Taken as a short message, but a SysEx cut short is not passed back to the instrument.
+        {five, true, false, false},
+        {Bytes{0x90, 60, 100}, true, false, true},
         {msg::programDump(0, 1, std::string(kProgramDataSize, '\x55')), true, true, false},
     };
     for (const auto& c : cases) {
@@ -253,6 +255,24 @@ TEST_F(PortLayerTest, PolyThruEchoesInstrumentNotesAndQueuesOnlyControllers) {
     }
     EXPECT_EQ(wire, (std::vector<Bytes>{note, controller, programChange}));
     EXPECT_EQ(shortQueue, std::vector<Bytes>{controller});
+}
+
+// The thru paths pass channel and real-time messages only: the bytes of a broken SysEx or a
+// message without a status byte never reach the instrument.
+TEST_F(PortLayerTest, ThruPathsPassNoSysExFragmentsAndNoStatuslessBytes) {
+    ports.settings().polyThru = true;
+    open();
+    const std::vector<Bytes> refused = {
+        {0xF0, 0xFF, 0xE9, 0xF7}, {0xF7}, {0xF7, 0x10}, {0x40, 0x7F, 0x7F}, {0xF0, 0x01}};
+    for (const Bytes& m : refused) {
+        fromInstrument(m);
+        backend.sendFromDevice(kKeyboard, m);
+    }
+    EXPECT_TRUE(wire.empty());
+    const Bytes note = {0x92, 61, 80};
+    fromInstrument(note);
+    backend.sendFromDevice(kKeyboard, note);
+    EXPECT_EQ(wire, (std::vector<Bytes>{note, note}));
 }
 
 TEST_F(PortLayerTest, KeyboardInputGoesThruAndIsQueued) {
