@@ -56,7 +56,7 @@ std::string joycntFileText() {
 
 std::vector<std::string> joystickControllerList(std::string_view content) {
     std::vector<std::string> list = builtInJoystickControllers();
-    const std::vector<std::string> builtIn = list;
+    const std::size_t builtIn = list.size();
     content = content.substr(0, std::min(content.size(), kJoycntReadLimit));
     std::size_t line = 0;
     std::size_t from = 0;
@@ -69,7 +69,8 @@ std::vector<std::string> joystickControllerList(std::string_view content) {
         if (!text.empty() && text.back() == '\r') {
             text.remove_suffix(1);
         }
-        const bool asWritten = line < builtIn.size() && text == builtIn[line];
+        // Entries at positions below the built-in count are still the built-in ones.
+        const bool asWritten = line < builtIn && text == list[line];
         if (!asWritten) {
             list.emplace_back(text);
         }

@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "app/ui/display_text.h"
 #include "app/ui/theme.h"
 #include "controllers/keyboard_player.h"
 #include "editors/ui/keyboard_preview.h"
@@ -22,10 +23,6 @@ namespace {
 constexpr int kChannelCount = 16;
 constexpr int kControllerMaximum = 127;
 constexpr std::uint8_t kControlChange = 0xB0;
-
-QString latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 
@@ -149,14 +146,14 @@ void CcSlidersWindow::showRows() {
         const int row = m_offset + k;
         const CcSliderRow& r = kCcSliderRows[static_cast<std::size_t>(row)];
         Line& line = m_lines[static_cast<std::size_t>(k)];
-        line.caption->setText(latin1(ccSliderRowCaption(m_ctx.catalogue, row)));
-        line.controller->setText(latin1(ccSliderControllerText(row)));
+        line.caption->setText(displayText(ccSliderRowCaption(m_ctx.catalogue, row)));
+        line.controller->setText(displayText(ccSliderControllerText(row)));
         const int value = m_values[static_cast<std::size_t>(row)];
         line.slider->setValue(value);
         line.slider->setToolTip(QStringLiteral("Sends controller %1").arg(r.controller));
         line.value->setText(QString::number(value));
-        line.text->setText(
-            latin1(parameterValueText(m_ctx.catalogue, r.parameter, currentValue(r.parameter))));
+        line.text->setText(displayText(
+            parameterValueText(m_ctx.catalogue, r.parameter, currentValue(r.parameter))));
     }
     m_filling = false;
 }
@@ -190,13 +187,13 @@ void CcSlidersWindow::sliderMoved(int k, int value, bool completed) {
                   static_cast<std::uint8_t>(r.controller), static_cast<std::uint8_t>(value));
     line.value->setText(QString::number(value));
     line.text->setText(
-        latin1(parameterValueText(m_ctx.catalogue, r.parameter, currentValue(r.parameter))));
+        displayText(parameterValueText(m_ctx.catalogue, r.parameter, currentValue(r.parameter))));
     m_values[static_cast<std::size_t>(row)] = value;
     m_lastMoved = value;
 }
 
 void CcSlidersWindow::setMainChannelText(const std::string& text) {
-    m_mainChannel->setText(latin1(text));
+    m_mainChannel->setText(displayText(text));
 }
 
 } // namespace veltrix

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "app/ui/display_text.h"
 #include "app/ui/theme.h"
 #include "editors/ui/keyboard_preview.h"
 #include "files/file_io.h"
@@ -24,10 +25,6 @@ namespace {
 constexpr int kChannelCount = 16;
 constexpr int kTargetColumns = kSetupTargetCount;
 constexpr int kMinimumFileNameLength = 5;
-
-QString latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 bool isTargetColumn(int column) {
     return column >= ControllerSetupModel::Target1 && column <= ControllerSetupModel::Target4;
@@ -64,18 +61,18 @@ QVariant ControllerSetupModel::data(const QModelIndex& index, int role) const {
     }
     switch (index.column()) {
     case Number:
-        return latin1(setuptext::rowNumber(index.row()));
+        return displayText(setuptext::rowNumber(index.row()));
     case Controller:
-        return latin1(setuptext::controller(r.controller));
+        return displayText(setuptext::controller(r.controller));
     case Channel:
-        return latin1(setuptext::channel(r.channel));
+        return displayText(setuptext::channel(r.channel));
     case OnOff:
-        return latin1(setuptext::onOff(r.on));
+        return displayText(setuptext::onOff(r.on));
     default: {
         const int target = r.targets[static_cast<std::size_t>(index.column() - Target1)];
         const std::string name =
             target == kSetupNoTarget ? std::string() : m_catalogue.name(target - 1);
-        return latin1(setuptext::target(name, target));
+        return displayText(setuptext::target(name, target));
     }
     }
 }
@@ -158,15 +155,15 @@ ControllerSetupWindow::ControllerSetupWindow(ControllerSetup& setup, const Catal
 
     m_controllers = makeList("lstController");
     for (int c = 0; c < kSetupRowCount; ++c) {
-        m_controllers->addItem(latin1(Catalogue::controllerName(c)));
+        m_controllers->addItem(displayText(Catalogue::controllerName(c)));
     }
     m_channels = makeList("lstChannel");
     for (int c = 0; c < kChannelCount; ++c) {
-        m_channels->addItem(latin1(setuptext::channelItem(c)));
+        m_channels->addItem(displayText(setuptext::channelItem(c)));
     }
     m_parameters = makeList("lstParameter");
     for (int t = kSetupNoTarget; t <= kSetupMaxTarget; ++t) {
-        m_parameters->addItem(latin1(
+        m_parameters->addItem(displayText(
             setuptext::target(t == kSetupNoTarget ? std::string() : m_catalogue.name(t - 1), t)));
     }
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ui/display_text.h"
 #include "app/ui/theme.h"
 #include "controllers/keyboard_player.h"
 #include "controllers/ui/popup_combo_box.h"
@@ -41,10 +42,6 @@ const QString kAutoResetTip = QStringLiteral("ON - resets CC value to 0 upon the
 const QString kChannelTip = QStringLiteral("Current Transmitting Channel");
 const QString kJoystickTip =
     QStringLiteral("Enables PC or Flight Joystick-Depress PC Jk Button and Move");
-
-QString latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 bool strictlyInside(double c) {
     return c > 0 && c < kPadMaximum;
@@ -167,7 +164,7 @@ JoystickWindow::JoystickWindow(ShortMessageSender& sender, KeyboardPlayer& playe
     m_controllers = new PopupComboBox(this);
     m_controllers->setObjectName(QStringLiteral("lstControllers"));
     for (const std::string& entry : m_list) {
-        m_controllers->addItem(latin1(entry));
+        m_controllers->addItem(displayText(entry));
     }
     m_controllers->hide();
     connect(m_controllers, &QComboBox::activated, this, [this](int item) {
@@ -357,7 +354,7 @@ void JoystickWindow::showValues() {
 void JoystickWindow::showPanels() {
     auto entry = [this](int position) {
         return position >= 0 && position < static_cast<int>(m_list.size())
-                   ? latin1(m_list[static_cast<std::size_t>(position)])
+                   ? displayText(m_list[static_cast<std::size_t>(position)])
                    : QString();
     };
     m_lmPanel->setText(QStringLiteral(" LM: ") + entry(m_remembered.leftController));
