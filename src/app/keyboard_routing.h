@@ -67,6 +67,12 @@ public:
         m_playerPressed = std::move(pressed);
         m_playerReleased = std::move(released);
     }
+    // Which keys the player acts on; outside the main window these go to the player before
+    // the main window's menu shortcuts (F2 opens the joystick there, not the MIDI setup).
+    void setPlayerKeys(std::function<bool(int keyCode)> takes) { m_playerKeys = std::move(takes); }
+    [[nodiscard]] bool playerTakes(int keyCode) const {
+        return m_playerKeys && m_playerKeys(keyCode);
+    }
     void setShortcutHandler(WindowKind kind, ShortcutHandler handler);
     [[nodiscard]] bool hasShortcutHandler(WindowKind kind) const;
     // Undo (false) or redo (true) of the editing window in front; true when a key was used.
@@ -82,6 +88,7 @@ public:
 private:
     PlayerKey m_playerPressed;
     PlayerKey m_playerReleased;
+    std::function<bool(int)> m_playerKeys;
     std::array<ShortcutHandler, kWindowKindCount> m_shortcuts;
     UndoHandler m_undo;
 };

@@ -19,6 +19,7 @@
 #include "app/ui/termination_signals.h"
 #include "app/ui/theme.h"
 #include "app/ui/undo_gesture_filter.h"
+#include "controllers/performance.h"
 #include "editors/ui/combo_editor_window.h"
 #include "editors/ui/envelope_editor_window.h"
 #include "editors/ui/main_settings_window.h"
@@ -87,6 +88,7 @@ AppHarness::AppHarness(std::filesystem::path dataFolder, MidiBackend& backend, O
                 [this] { requestClose(); });
     }
     connectPorts();
+    wirePlay();
 }
 
 AppHarness::~AppHarness() {

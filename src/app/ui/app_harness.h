@@ -54,6 +54,11 @@ class MorpherWindow;
 class CompareWithInstrumentWindow;
 class ProgramCompareWindow;
 class UndoGestureFilter;
+class CcSlidersWindow;
+class ControllerSetupWindow;
+class JoystickWindow;
+class PianoKeys;
+struct PerformanceControls;
 class SequencerFunctionsWindow;
 class SequencerWindow;
 class WaveEditorWindow;
@@ -207,6 +212,17 @@ public:
     [[nodiscard]] HistoryId undoTarget() const;
     bool undo();
     bool redo();
+    // Playing: the computer-keyboard player, the piano, the controller map and setup, the
+    // joystick and the controller sliders.
+    [[nodiscard]] PerformanceControls& performance() { return *m_performance; }
+    [[nodiscard]] PianoKeys* pianoKeys() const;
+    // The joystick window, created on first use; F2, Ctrl+J, the menu and the toolbar.
+    void openJoystick();
+    void openCcSliders();
+    void openControllerSetup();
+    [[nodiscard]] JoystickWindow* joystickWindow() const;
+    [[nodiscard]] CcSlidersWindow* ccSlidersWindow() const;
+    [[nodiscard]] ControllerSetupWindow* controllerSetupWindow() const;
 
 signals:
     void mainWindowReady(); // shown, the splash window closed
@@ -239,6 +255,10 @@ private:
     void wireBank();
     void wireTrust();
     void putTrustIntoSettings();
+    // Playing (app_harness_play.cpp).
+    void wirePlay();
+    void wirePlayWindows();
+    void togglePianoWithoutRecording();
 
     std::filesystem::path m_folder;
     Options m_options;
@@ -306,6 +326,13 @@ private:
     // Program bank window and patch view.
     QPointer<ProgramBankWindow> m_programBank; // made with the main window, lives as long
     QPointer<PatchViewWindow> m_patchView;
+
+    // Playing: the core lives as long as the harness; the windows belong to the main window.
+    std::unique_ptr<PerformanceControls> m_performance;
+    QPointer<PianoKeys> m_piano;
+    QPointer<JoystickWindow> m_joystick;
+    QPointer<CcSlidersWindow> m_ccSliders;
+    QPointer<ControllerSetupWindow> m_controllerSetup;
 
     bool m_started = false;
     bool m_dataLoaded = false;

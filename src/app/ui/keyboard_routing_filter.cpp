@@ -220,6 +220,11 @@ bool KeyboardRoutingFilter::eventFilter(QObject* watched, QEvent* event) {
         } else if ((mods.ctrl || mods.alt) && kind != WindowKind::Main &&
                    m_router.hasShortcutHandler(kind)) {
             event->accept();
+        } else if (mods.none() && kind != WindowKind::Main &&
+                   m_router.playerTakes(virtualKeyCode(*key))) {
+            // The player's function keys outside the main window are the player's, even
+            // where a menu item of the main window has the same key.
+            event->accept();
         } else if (kind == WindowKind::Main && mods.alt && !mods.ctrl &&
                    mainShortcut(virtualKeyCode(*key)) != MainShortcut::None &&
                    !opensVisibleMenu(widget, *key)) {

@@ -92,6 +92,9 @@ constexpr std::array<Pair, kColourCount> kColours = {{
     {0x101215, 0x101215}, // ZoneBackground
     {0x000000, 0x000000}, // JoystickPad
     {0xe6e6e6, 0xe6e6e6}, // JoystickMarker
+    {0xfbfbf8, 0xdcdcd6}, // PianoWhiteKey
+    {0x1b1d21, 0x0b0c0e}, // PianoBlackKey
+    {0xe07b00, 0xff9d45}, // PianoKeySounding
     {0x3ce63c, 0x3ce63c}, // LampOn
     {0x2d4a30, 0x2d4a30}, // LampOff
     {0xffffff, 0xffffff}, // LampText

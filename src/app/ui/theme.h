@@ -99,6 +99,10 @@ enum class Colour {
     // The joystick window's black pad and its marker lines.
     JoystickPad,
     JoystickMarker,
+    // The virtual piano: white and black keys, and the border of a sounding key.
+    PianoWhiteKey,
+    PianoBlackKey,
+    PianoKeySounding,
     // On/off switches (Sync, Grunge).
     LampOn,
     LampOff,

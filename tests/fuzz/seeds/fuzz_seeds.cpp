@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/settings_file.h"
+#include "controllers/controller_setup.h"
+#include "controllers/joystick_controls.h"
 #include "files/all_data_file.h"
 #include "files/bank_files.h"
 #include "files/library_files.h"
@@ -253,6 +255,21 @@ void contentsSeeds(Corpus& corpus) {
     named(kNoName, corpus["single_program"][3]);
 }
 
+// Controller setups as the setup window saves them, and the joystick's controller names as the
+// window creates them and as a user writes them.
+void controllerSeeds(Corpus& corpus) {
+    ControllerSetupRows rows{};
+    rows[0] = {1, 0, {17, 0, 0, 0}, true};
+    rows[1] = {74, 15, {1, 192, 129, 64}, false};
+    rows[127] = {127, 3, {0, 0, 0, 192}, true};
+    const Bytes setup = controllerSetupBytes(rows);
+    corpus["controller_setup"] = {setup, controllerSetupBytes({}),
+                                  Bytes(setup.begin(), setup.end() - 1)};
+    const std::string created = joycntFileText();
+    const std::string own = "Cutoff\r\nResonance\r\nDecay\nEnv \xC3\xA9\r\n";
+    corpus["joycnt"] = {Bytes(created.begin(), created.end()), Bytes(own.begin(), own.end())};
+}
+
 bool writeCorpus(const std::filesystem::path& folder, const Corpus& corpus) {
     for (const auto& [target, seeds] : corpus) {
         const auto dir = folder / target;
@@ -282,6 +299,7 @@ int main(int argc, char** argv) {
     fileSeeds(corpus);
     contentsSeeds(corpus);
     settingsSeeds(corpus);
+    controllerSeeds(corpus);
     if (!writeCorpus(argv[1], corpus)) {
         std::fprintf(stderr, "fuzz_seeds: cannot write into %s\n", argv[1]);
         return 1;

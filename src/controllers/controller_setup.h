@@ -1,0 +1,67 @@
+#pragma once
+
+// The user's controller setup: 128 rows, each routing one controller on one channel to up to
+// four Program parameters or sequencer steps, and the "Activate" switch that lets any row act.
+// Kept in "._cc" files of 128 records of 7 bytes; the default setup "defult._cc" lives in the
+// data folder.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "files/file_dialog_request.h"
+#include "files/file_refusal.h"
+#include "instrument/bytes.h"
+
+namespace veltrix {
+
+inline constexpr int kSetupRowCount = 128;
+inline constexpr int kSetupTargetCount = 4;
+inline constexpr std::size_t kSetupRecordSize = 7;
+inline constexpr std::size_t kSetupFileSize = kSetupRowCount * kSetupRecordSize; // 896
+inline constexpr int kSetupNoTarget = 0;
+inline constexpr int kSetupMaxTarget = 192; // target k is parameter index k - 1
+inline constexpr std::string_view kDefaultSetupFileName = "defult._cc";
+
+struct ControllerSetupRow {
+    int controller = 0;                           // 0..127
+    int channel = 0;                              // 0..15
+    std::array<int, kSetupTargetCount> targets{}; // 0 none, k: parameter index k - 1
+    bool on = false;
+
+    bool operator==(const ControllerSetupRow&) const = default;
+};
+
+using ControllerSetupRows = std::array<ControllerSetupRow, kSetupRowCount>;
+
+struct ControllerSetup {
+    ControllerSetupRows rows{};
+    // Off at every start and never stored: a setup acts only once the user asked for it.
+    bool active = false;
+};
+
+// The 896 bytes of a "._cc" file: per row controller, channel, the four targets and on.
+Bytes controllerSetupBytes(const ControllerSetupRows& rows);
+// Only a file of exactly 896 bytes whose every field lies in its range is a setup.
+ReadResult<ControllerSetupRows> parseControllerSetup(const Bytes& bytes);
+ReadResult<ControllerSetupRows> readControllerSetupFile(const std::filesystem::path& file);
+bool writeControllerSetupFile(const std::filesystem::path& file, const ControllerSetupRows& rows);
+
+namespace filedialog {
+FileDialogRequest loadControllerSetup();
+FileDialogRequest saveControllerSetup();
+} // namespace filedialog
+
+// Texts of the setup grid and its lists.
+namespace setuptext {
+std::string rowNumber(int row);                          // "001"
+std::string controller(int controller);                  // "001 Modulation Wh"
+std::string channel(int channel);                        // "1".."16"
+std::string channelItem(int channel);                    // "Chn. 1".."Chn. 16"
+std::string target(const std::string& name, int target); // "     -" or "017 Cutoff"
+std::string onOff(bool on);                              // "ON" or "-"
+} // namespace setuptext
+
+} // namespace veltrix

@@ -1,0 +1,240 @@
+#include "controllers/keyboard_player.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "instrument/catalogue.h"
+
+namespace veltrix {
+
+namespace {
+
+constexpr std::uint8_t kNoteOff = 0x80;
+constexpr std::uint8_t kNoteOn = 0x90;
+constexpr std::uint8_t kControlChange = 0xB0;
+constexpr std::uint8_t kAllNotesOffController = 123;
+constexpr int kChannelCount = 16;
+constexpr int kVelocityUpBelow = 122;
+constexpr int kVelocityDownAbove = 4;
+constexpr int kOctave = 12;
+constexpr int kLowestOctaveNumber = -2;
+
+// The note keys in the order of their offsets from the octave base.
+constexpr int kNoteKeys[kNoteKeyCount] = {'X', 'D', 'C', 'F', 'V',          'B',          'H',
+                                          'N', 'J', 'M', 'K', vkey::kComma, vkey::kPeriod};
+constexpr int kOctaveKeys[] = {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O'};
+
+std::string hexByte(int value) {
+    char buf[4];
+    std::snprintf(buf, sizeof buf, "%X", static_cast<unsigned>(value));
+    return buf;
+}
+
+std::uint8_t byte(int value) {
+    return static_cast<std::uint8_t>(value);
+}
+
+} // namespace
+
+PlayerKey playerKey(int code) {
+    using Kind = PlayerKey::Kind;
+    for (int i = 0; i < kNoteKeyCount; ++i) {
+        if (kNoteKeys[i] == code) {
+            return {Kind::Note, i, i};
+        }
+    }
+    for (int i = 0; i < static_cast<int>(std::size(kOctaveKeys)); ++i) {
+        if (kOctaveKeys[i] == code) {
+            return {Kind::Octave, i * kOctave};
+        }
+    }
+    switch (code) {
+    case vkey::kSpace:
+        return {Kind::AllNotesOff};
+    case vkey::kMultiply:
+        return {Kind::ChannelUp};
+    case vkey::kDivide:
+        return {Kind::ChannelDown};
+    case vkey::kAdd:
+        return {Kind::VelocityUp};
+    case vkey::kSubtract:
+        return {Kind::VelocityDown};
+    case vkey::kF2:
+        return {Kind::OpenJoystick};
+    case vkey::kF3:
+        return {Kind::TogglePiano};
+    case vkey::kF7:
+        return {Kind::AddSnapshot};
+    case vkey::kF8:
+        return {Kind::ViewSnapshots};
+    case vkey::kF9:
+        return {Kind::SequencerStart};
+    case vkey::kF10:
+        return {Kind::SequencerReset};
+    case vkey::kF11:
+        return {Kind::SequencerStop};
+    case vkey::kF12:
+        return {Kind::SequencerContinue};
+    default:
+        return {};
+    }
+}
+
+std::string octaveText(int octaveBase) {
+    return "Octave " + std::to_string(octaveBase / kOctave + kLowestOctaveNumber);
+}
+
+void ShortMessageSender::send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
+    m_out.sendShort(status, data1, data2);
+    if ((status & 0xF0) != kControlChange) {
+        return;
+    }
+    m_map.apply(status & 0x0F, data1, data2);
+    if (m_fieldC) {
+        m_fieldC("CC# " + hexByte(status) + " " + hexByte(data1) + " " + hexByte(data2));
+    }
+}
+
+KeyboardPlayer::KeyboardPlayer(ShortMessageSender& sender, Views& views, PlayValues values)
+    : m_sender(sender), m_views(views), m_values(values) {}
+
+void KeyboardPlayer::showFieldA(const std::string& text) const {
+    if (m_views.status != nullptr) {
+        m_views.status->showFieldA(text);
+    }
+}
+
+void KeyboardPlayer::setChannel(int channel) {
+    m_values.channel = std::clamp(channel, 0, kPlayChannelMaximum);
+}
+
+void KeyboardPlayer::setVelocity(int velocity) {
+    m_values.velocity = std::clamp(velocity, 0, kPlayVelocityMaximum);
+}
+
+void KeyboardPlayer::allNotesOff() {
+    for (int n = 0; n < kChannelCount; ++n) {
+        m_sender.send(byte(kControlChange + n), kAllNotesOffController, 0);
+    }
+}
+
+void KeyboardPlayer::noteOn(int note) {
+    const int channel = std::clamp(m_values.channel, 0, kPlayChannelMaximum);
+    const int velocity = std::clamp(m_values.velocity, 0, kPlayVelocityMaximum);
+    m_sender.send(byte(kNoteOn + channel), byte(note), byte(velocity));
+}
+
+bool KeyboardPlayer::keyPressed(int code) {
+    using Kind = PlayerKey::Kind;
+    const PlayerKey key = playerKey(code);
+    switch (key.kind) {
+    case Kind::None:
+        return false;
+    case Kind::Note: {
+        HeldNote& held = m_held[static_cast<std::size_t>(key.slot)];
+        if (held.down) {
+            return true; // the keyboard's auto-repeat
+        }
+        const int note = m_octaveBase + key.argument;
+        const int channel = std::clamp(m_values.channel, 0, kPlayChannelMaximum);
+        noteOn(note);
+        held = {true, note, channel};
+        showFieldA("Play Chn: " + std::to_string(channel + 1) + " Key: " +
+                   Catalogue::noteName(note) + " Vel: " + std::to_string(m_values.velocity));
+        return true;
+    }
+    case Kind::Octave:
+        m_octaveBase = key.argument;
+        showFieldA(octaveText(m_octaveBase));
+        return true;
+    case Kind::AllNotesOff:
+        allNotesOff();
+        return true;
+    case Kind::ChannelUp:
+    case Kind::ChannelDown:
+        setChannel(m_values.channel + (key.kind == Kind::ChannelUp ? 1 : -1));
+        showFieldA("Play Chn: " + std::to_string(m_values.channel + 1));
+        if (m_hooks.channelChanged) {
+            m_hooks.channelChanged(m_values.channel);
+        }
+        return true;
+    case Kind::VelocityUp:
+        if (m_values.velocity < kVelocityUpBelow) {
+            m_values.velocity += kVelocityStep;
+        }
+        showFieldA("Note Velocity: " + std::to_string(m_values.velocity));
+        return true;
+    case Kind::VelocityDown:
+        if (m_values.velocity > kVelocityDownAbove) {
+            m_values.velocity -= kVelocityStep;
+        }
+        showFieldA("Note Velocity: " + std::to_string(m_values.velocity));
+        return true;
+    case Kind::OpenJoystick:
+        run(m_hooks.openJoystick);
+        return true;
+    case Kind::TogglePiano:
+        run(m_hooks.togglePiano);
+        return true;
+    case Kind::AddSnapshot:
+        run(m_hooks.addSnapshot);
+        return true;
+    case Kind::ViewSnapshots:
+        run(m_hooks.viewSnapshots);
+        return true;
+    case Kind::SequencerStart:
+        run(m_hooks.sequencerStart);
+        showFieldA("Seqencer START");
+        return true;
+    case Kind::SequencerReset:
+        run(m_hooks.sequencerReset);
+        showFieldA("Seqencer RESET");
+        return true;
+    case Kind::SequencerStop:
+        run(m_hooks.sequencerStop);
+        showFieldA("Seqencer STOP");
+        return true;
+    case Kind::SequencerContinue:
+        run(m_hooks.sequencerContinue);
+        showFieldA("Seqencer CONTINUE");
+        return true;
+    }
+    return false;
+}
+
+bool KeyboardPlayer::keyReleased(int code) {
+    const PlayerKey key = playerKey(code);
+    if (key.kind != PlayerKey::Kind::Note) {
+        return false;
+    }
+    HeldNote& held = m_held[static_cast<std::size_t>(key.slot)];
+    if (!held.down) {
+        return true;
+    }
+    m_sender.send(byte(kNoteOff + held.channel), byte(held.note), 0);
+    held.down = false;
+    return true;
+}
+
+void KeyboardPlayer::pianoDraggedOver(int key) {
+    if (key < 0 || key >= kPianoKeyCount || (!m_sounding.empty() && m_sounding.back() == key)) {
+        return;
+    }
+    showFieldA(" Key: " + Catalogue::noteName(key));
+    noteOn(key);
+    if (m_sounding.size() >= kMaxSoundingPianoKeys) {
+        m_sounding.back() = key;
+    } else {
+        m_sounding.push_back(key);
+    }
+}
+
+void KeyboardPlayer::pianoHovered() {
+    const int channel = std::clamp(m_values.channel, 0, kPlayChannelMaximum);
+    for (int key : m_sounding) {
+        m_sender.send(byte(kNoteOff + channel), byte(key), 0);
+    }
+    m_sounding.clear();
+}
+
+} // namespace veltrix
