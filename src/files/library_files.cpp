@@ -6,7 +6,10 @@
 #include "files/bank_files.h"
 #include "files/byte_fields.h"
 #include "files/file_io.h"
+#include "files/message_check.h"
 #include "files/named_record_file.h"
+#include "files/sysex_walk.h"
+#include "instrument/codec.h"
 
 namespace veltrix {
 
@@ -79,10 +82,19 @@ ReadResult<LibraryFile> parseLibraryFile(const Bytes& file, std::size_t maxRecor
     lib.records.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = kLibraryHeaderSize + i * kLibraryRecordSize;
+        const std::uint8_t category = file[at + kRecordCategoryOffset];
+        if (category >= kCategoryCount) {
+            // A record filed under no category would be shown nowhere and never saved back
+            // the same: the file is not one of ours.
+            return refusal::badMessage(at + kRecordCategoryOffset,
+                                       "record " + std::to_string(i + 1) + " has category " +
+                                           std::to_string(category) +
+                                           ", but categories are 0 to 31");
+        }
         ProgramRecord r;
         r.name = fieldAt(file, at + kRecordNameOffset, kNameLength);
         r.data = fieldAt(file, at + kRecordDataOffset, kProgramDataSize);
-        r.category = std::to_string(file[at + kRecordCategoryOffset]);
+        r.category = std::to_string(category);
         lib.records.push_back(std::move(r));
     }
     return lib;
@@ -104,8 +116,16 @@ ReadResult<ImportedPrograms> importablePrograms(const Bytes& file, ProgramFileKi
                                                 std::size_t maxRecords) {
     ImportedPrograms out;
     switch (kind) {
-    case ProgramFileKind::ProgramBank:
-    case ProgramFileKind::SysEx: {
+    case ProgramFileKind::SysEx:
+        if (file.size() != kRawProgramBankSize) {
+            out.records = collectSysExPrograms(file, maxRecords, out.scan);
+            if (out.records.empty()) {
+                return emptyScanRefusal(out.scan, "Program dumps");
+            }
+            break;
+        }
+        [[fallthrough]];
+    case ProgramFileKind::ProgramBank: {
         const ScanNaming naming = programScanNaming(std::nullopt);
         if (file.size() == kRawProgramBankSize) {
             for (int s = 0; s < kSlotsPerBank; ++s) {
@@ -148,6 +168,50 @@ ReadResult<ImportedPrograms> importablePrograms(const Bytes& file, ProgramFileKi
     if (out.records.size() > maxRecords) {
         out.records.resize(maxRecords);
     }
+    return out;
+}
+
+std::vector<ProgramRecord> collectSysExPrograms(const Bytes& file, std::size_t maxRecords,
+                                                ScanResult& scan) {
+    const ScanNaming naming = programScanNaming(std::nullopt);
+    std::vector<ProgramRecord> out;
+    bool lastWasDump = false;
+    forEachSysExSpan(file, [&](std::size_t offset, std::size_t length) {
+        const bool dump = length == msglen::kProgramDump || length == msglen::kEditBufferDump;
+        const bool name = length == msglen::kProgramName;
+        if ((!dump && !name) || (dump && out.size() >= maxRecords)) {
+            lastWasDump = false;
+            return;
+        }
+        const std::uint8_t op = dump && length == msglen::kEditBufferDump ? opcode::kEditBufferDump
+                                : dump                                    ? opcode::kProgramDump
+                                                                          : opcode::kProgramName;
+        if (auto why = messageRefusal(file, offset, length, op, "Program message")) {
+            if (scan.skipped++ == 0) {
+                scan.firstSkipped = *why;
+            }
+            lastWasDump = false;
+            return;
+        }
+        // Both dump forms carry the packed data at the end; the slot dump has bank and slot
+        // bytes before it.
+        const std::size_t dataAt = offset + length - 1 - kProgramPackedSize;
+        if (dump) {
+            ProgramRecord r;
+            r.data = unpackString(fieldAt(file, dataAt, kProgramPackedSize));
+            r.name = defaultProgramName(naming, static_cast<int>(out.size() % kSlotsPerBank));
+            out.push_back(std::move(r));
+            ++scan.loaded;
+            lastWasDump = true;
+            return;
+        }
+        // A name belongs to the dump it follows; a name on its own names nothing.
+        if (lastWasDump) {
+            out.back().name = fieldAt(file, offset + length - 1 - kNameLength, kNameLength);
+            ++scan.names;
+        }
+        lastWasDump = false;
+    });
     return out;
 }
 

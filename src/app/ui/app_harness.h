@@ -29,6 +29,7 @@
 #include "instrument/outgoing.h"
 #include "instrument/stores.h"
 #include "instrument/views.h"
+#include "library/snapshots.h"
 #include "midi/bulk_pacing.h"
 #include "midi/bulk_receive.h"
 #include "midi/bulk_transmit.h"
@@ -59,6 +60,9 @@ class PickMenuHolder;
 class SplashWindow;
 class SysExMonitorWindow;
 class TerminationSignals;
+class ProgramLibraryWindow;
+class PhantomBanksWindow;
+class SnapshotsWindow;
 
 class AppHarness : public QObject {
     Q_OBJECT
@@ -157,6 +161,17 @@ public:
     // The Wave Shape editor for oscillator 3 or 4, created on first use and shown in front.
     void openWaveEditor(int oscillator);
     [[nodiscard]] WaveEditorWindow* waveEditor() const;
+    // --- librarian: the Program library, the phantom banks and the snapshots ---
+    // Each is created on first use and shown in front.
+    void openLibrary();
+    void openPhantomBanks();
+    void openSnapshots();
+    // F7, "&Add Snapshot" and the snapshot button.
+    void takeSnapshot();
+    [[nodiscard]] ProgramLibraryWindow* libraryWindow() const;
+    [[nodiscard]] PhantomBanksWindow* phantomBanksWindow() const;
+    [[nodiscard]] SnapshotsWindow* snapshotsWindow() const;
+    [[nodiscard]] SnapshotList& snapshots() { return m_snapshots; }
     // Where the editing tools take their chance from; seeded from the clock.
     [[nodiscard]] RandomSource& random() { return m_random; }
 
@@ -185,6 +200,10 @@ private:
     FileChooser rememberingChooser(FileChooser chooser);
     void receiveFinished(int kind, bool completed);
     void transmitFinished();
+    // Librarian windows: main-window hooks, file-command refreshes and keys.
+    void wireLibrary();
+    void createSnapshotsWindow();
+    void deleteLibraryWindows();
 
     std::filesystem::path m_folder;
     Options m_options;
@@ -235,6 +254,11 @@ private:
     QPointer<WaveEditorWindow> m_waveEditor;
     QPointer<BulkReceiveWindow> m_receiveWindow;   // shown modal over the main window
     QPointer<BulkTransmitWindow> m_transmitWindow; // also sends the OS update
+    // Librarian.
+    SnapshotList m_snapshots;
+    QPointer<ProgramLibraryWindow> m_library;
+    QPointer<PhantomBanksWindow> m_phantomBanks;
+    QPointer<SnapshotsWindow> m_snapshotsWindow;
 
     bool m_started = false;
     bool m_dataLoaded = false;
