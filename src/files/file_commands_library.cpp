@@ -92,7 +92,7 @@ bool FileCommands::loadLibraryWithDialog() {
 
 ReadResult<> FileCommands::loadLibraryFromPath(const std::filesystem::path& file) {
     const std::string text = pathToUtf8(file);
-    const auto library = [&]() -> ReadResult<LibraryFile> {
+    auto library = [&]() -> ReadResult<LibraryFile> {
         if (programFileKind(text) != ProgramFileKind::Library) {
             return refusal::wrongKind(".qlr");
         }
@@ -104,7 +104,8 @@ ReadResult<> FileCommands::loadLibraryFromPath(const std::filesystem::path& file
     }();
     if (library) {
         m_categoryNames = library->categories;
-        libraryReplaced(library->records);
+        // Moved, not copied: a collection's library is tens of megabytes.
+        libraryReplaced(std::move(library->records));
     }
     if (m_hooks.libraryLoaded) {
         m_hooks.libraryLoaded(fileNameOf(text), library.ok());

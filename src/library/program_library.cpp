@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
 namespace veltrix {
 
@@ -156,23 +157,48 @@ std::vector<int> ProgramLibrary::search(std::string_view text) const {
 }
 
 std::vector<std::vector<int>> ProgramLibrary::duplicates() const {
-    // First entry of each sound -> its group; groups come out in the order of their first entry.
-    std::unordered_map<std::string_view, std::size_t> groupOf;
-    groupOf.reserve(static_cast<std::size_t>(count()));
-    std::vector<std::vector<int>> groups;
+    // Sorted by a hash of the data, equal sounds stand next to each other in library order;
+    // only runs of equal hashes are compared byte by byte, so no list is made per entry.
+    std::vector<std::pair<std::size_t, int>> keyed;
+    keyed.reserve(static_cast<std::size_t>(count()));
     for (int i = 0; i < count(); ++i) {
         const std::string& data = entry(i).data;
-        if (data.size() != kProgramDataSize) {
-            continue;
-        }
-        const auto [it, added] = groupOf.try_emplace(std::string_view(data), groups.size());
-        if (added) {
-            groups.push_back({i});
-        } else {
-            groups[it->second].push_back(i);
+        if (data.size() == kProgramDataSize) {
+            keyed.emplace_back(std::hash<std::string_view>{}(data), i);
         }
     }
-    std::erase_if(groups, [](const std::vector<int>& g) { return g.size() < 2; });
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::vector<int>> groups;
+    std::vector<int> run;
+    for (std::size_t at = 0; at < keyed.size();) {
+        std::size_t end = at + 1;
+        while (end < keyed.size() && keyed[end].first == keyed[at].first) {
+            ++end;
+        }
+        if (end - at > 1) {
+            run.clear();
+            for (std::size_t k = at; k < end; ++k) {
+                run.push_back(keyed[k].second);
+            }
+            // Different sounds whose hashes meet are told apart here.
+            while (run.size() > 1) {
+                const std::string& first = entry(run.front()).data;
+                std::vector<int> same;
+                std::vector<int> other;
+                for (int i : run) {
+                    (entry(i).data == first ? same : other).push_back(i);
+                }
+                if (same.size() > 1) {
+                    groups.push_back(std::move(same));
+                }
+                run = std::move(other);
+            }
+        }
+        at = end;
+    }
+    std::sort(
+        groups.begin(), groups.end(),
+        [](const std::vector<int>& a, const std::vector<int>& b) { return a.front() < b.front(); });
     return groups;
 }
 

@@ -146,6 +146,12 @@ void AppHarness::openPhantomBanks() {
         }
     }
     m_main->showChild(m_phantomBanks);
+    // Resizable, but not to be maximised over the other windows: its frame has no such button.
+    if (QWidget* frame = m_phantomBanks->parentWidget();
+        frame != nullptr && frame->windowFlags().testFlag(Qt::WindowMaximizeButtonHint)) {
+        frame->setWindowFlags(frame->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+        frame->show();
+    }
     m_phantomBanks->opened();
 }
 

@@ -20,6 +20,7 @@
 
 #include "app/ui/display_text.h"
 #include "app/ui/theme.h"
+#include "library/ui/bank_grid.h"
 #include "library/ui/program_table.h"
 #include "library/ui/rename_box.h"
 
@@ -29,7 +30,6 @@ namespace {
 
 constexpr int kPreviewLength = 12;
 constexpr int kListNumberWidth = 44;
-constexpr int kSlotLabelWidth = 48;
 constexpr int kCountWidth = 56;
 constexpr int kKeyC = 'C';
 constexpr int kKeyV = 'V';
@@ -167,7 +167,7 @@ void ProgramLibraryWindow::buildMenus() {
         Qt::CTRL | Qt::Key_N);
     item(
         bankEdit, QStringLiteral("Select All"), "mnuBankSelectAll",
-        [this] { m_bankGrid->selectRange(0, kSlotsPerBank - 1); }, Qt::CTRL | Qt::Key_A);
+        [this] { selectBankRows(0, kSlotsPerBank - 1); }, Qt::CTRL | Qt::Key_A);
 
     QMenu* midi = m_bar->addMenu(QStringLiteral(" &Midi"));
     midi->setObjectName(QStringLiteral("mnuLibMidi"));
@@ -276,31 +276,28 @@ void ProgramLibraryWindow::buildLayout() {
     checks->addStretch();
     bankSide->addLayout(checks);
 
-    m_bankModel = new ProgramTableModel(
-        {QStringLiteral("Slot"), QStringLiteral("Name")},
-        {[] { return kSlotsPerBank; },
-         [this](int row, int column) {
-             return column == 0 ? QString::fromStdString(slotLabel(m_windowBank, row))
-                                : latin1(m_ctx.data.programBanks[m_windowBank][row].name);
-         },
-         [this](int row) {
-             return m_ctx.state().currentProgramBank == m_windowBank &&
-                    m_ctx.state().currentProgramSlot == row;
-         }},
-        this);
-    m_bankGrid = new ProgramTableView(this);
+    m_bankGrid = new BankGrid(ProgramDragSource::LibraryBank, m_windowBank, this);
     m_bankGrid->setObjectName(QStringLiteral("bankGrid"));
-    m_bankGrid->setModel(m_bankModel);
-    m_bankGrid->setColumnWidth(0, kSlotLabelWidth);
-    m_bankGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_bankGrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { m_bankEditMenu->popup(m_bankGrid->mapToGlobal(at)); });
-    connect(m_bankGrid, &ProgramTableView::rowChosen, this,
-            [this](int row) { bankRowChosen(row); });
-    connect(m_bankGrid, &QAbstractItemView::doubleClicked, this, [this] { renameBankSlot(); });
-    m_bankGrid->dragFor = [this](int row) -> std::optional<ProgramDrag> {
-        return ProgramDrag{ProgramDragSource::LibraryBank, m_windowBank, row};
-    };
+    m_bankGrid->setMultiSelection(BankGrid::MultiSelection::Range);
+    m_bankGrid->setDragAllowed([](int) { return true; });
+    connect(m_bankGrid, &BankGrid::menuRequested, this,
+            [this](const QPoint& at) { m_bankEditMenu->popup(at); });
+    connect(m_bankGrid, &BankGrid::rowEntered, this, [this](int row, int, bool held) {
+        if (!held) {
+            bankRowChosen(row);
+        }
+    });
+    auto* bankRename = new QLineEdit(this);
+    bankRename->setObjectName(QStringLiteral("bankRenameBox"));
+    bankRename->setToolTip(QStringLiteral("Press -Enter- when finished"));
+    bankRename->hide();
+    m_bankGrid->setRenameBox(bankRename);
+    connect(bankRename, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_preview->show();
+        m_preview->setText(text.left(kPreviewLength));
+    });
+    connect(m_bankGrid, &BankGrid::renameFinished, this,
+            [this](int row, const QString& text) { bankSlotRenamed(row, text); });
     bankSide->addWidget(m_bankGrid, 1);
     body->addLayout(bankSide, 3);
 
@@ -479,7 +476,28 @@ void ProgramLibraryWindow::opened() {
 }
 
 void ProgramLibraryWindow::refreshBankGrid() {
-    m_bankModel->rowsChanged(0, kSlotsPerBank - 1);
+    const ProgramBank& bank = m_ctx.data.programBanks[static_cast<std::size_t>(m_windowBank)];
+    m_bankGrid->setBank(m_windowBank);
+    m_bankGrid->rows().setNames(
+        [&bank](int row) { return bank[static_cast<std::size_t>(row)].name; });
+    const EditorState& st = m_ctx.state();
+    m_bankGrid->rows().setBoldRow(st.currentProgramBank == m_windowBank ? st.currentProgramSlot
+                                                                        : -1);
+}
+
+std::vector<int> ProgramLibraryWindow::selectedBankRows() const {
+    return m_bankGrid->selectedRows();
+}
+
+void ProgramLibraryWindow::selectBankRows(int first, int last) {
+    // Moved by the window: nothing is sent for it.
+    const bool held = m_bankGrid->selectionHeld();
+    m_bankGrid->setSelectionHold(true);
+    m_bankGrid->selectRow(first);
+    for (int row = first + 1; row <= last; ++row) {
+        m_bankGrid->extendSelectionTo(row);
+    }
+    m_bankGrid->setSelectionHold(held);
 }
 
 void ProgramLibraryWindow::libraryLoaded(const QString& fileName, bool loaded) {
@@ -511,6 +529,14 @@ RecentFilesMenu& ProgramLibraryWindow::recentLibraryMenu() {
 
 RecentFilesMenu& ProgramLibraryWindow::recentAllDataMenu() {
     return *m_recentAllData;
+}
+
+bool ProgramLibraryWindow::event(QEvent* e) {
+    // Names may have changed in the banks while the window was hidden or in the back.
+    if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) {
+        refreshBankGrid();
+    }
+    return QWidget::event(e);
 }
 
 void ProgramLibraryWindow::closeEvent(QCloseEvent* event) {
@@ -557,16 +583,16 @@ void ProgramLibraryWindow::selectBank(int bank) {
         f.setBold(b == bank);
         m_bankButtons[static_cast<std::size_t>(b)]->setFont(f);
     }
-    const std::vector<int> selected = m_bankGrid->selectedRowList();
-    m_bankModel->reset();
+    const std::vector<int> selected = selectedBankRows();
+    refreshBankGrid();
     if (!selected.empty()) {
-        m_bankGrid->selectRange(selected.front(), selected.back());
+        selectBankRows(selected.front(), selected.back());
         bankRowChosen(selected.front());
     }
 }
 
 void ProgramLibraryWindow::addBankSlotsToLibrary() {
-    const std::vector<int> rows = m_bankGrid->selectedRowList();
+    const std::vector<int> rows = selectedBankRows();
     if (rows.empty()) {
         return;
     }
@@ -595,7 +621,8 @@ void ProgramLibraryWindow::addAndShow(const std::vector<ProgramRecord>& records,
 }
 
 bool ProgramLibraryWindow::sendRecordsToBank(const std::vector<ProgramRecord>& records) {
-    const int first = m_bankGrid->firstSelectedRow();
+    const std::vector<int> selected = selectedBankRows();
+    const int first = selected.empty() ? -1 : selected.front();
     if (first < 0 || records.empty()) {
         return false;
     }
@@ -629,8 +656,8 @@ bool ProgramLibraryWindow::sendRecordsToBank(const std::vector<ProgramRecord>& r
                 m_ctx.views.programBank->setRowName(m_windowBank, slot, target.name);
             }
         }
-        m_bankModel->rowsChanged(slot, slot);
-        m_bankGrid->selectRange(first, slot);
+        m_bankGrid->rows().setName(slot, m_ctx.data.programBanks[m_windowBank][slot].name);
+        selectBankRows(first, slot);
     }
     if (m_hooks.setBusy) {
         m_hooks.setBusy(false);
@@ -651,7 +678,7 @@ void ProgramLibraryWindow::sendEntriesToBank() {
 }
 
 void ProgramLibraryWindow::copyBankSlots() {
-    const std::vector<int> rows = m_bankGrid->selectedRowList();
+    const std::vector<int> rows = selectedBankRows();
     if (rows.empty()) {
         return;
     }
@@ -670,27 +697,24 @@ void ProgramLibraryWindow::pasteIntoBank() {
 }
 
 void ProgramLibraryWindow::renameBankSlot() {
-    const int row = m_bankGrid->firstSelectedRow();
-    if (row < 0) {
+    const std::vector<int> selected = selectedBankRows();
+    if (selected.empty()) {
         return;
     }
-    const QRect cell = m_bankGrid->visualRect(m_bankModel->index(row, 1));
-    const QRect area(m_bankGrid->viewport()->mapTo(this, cell.topLeft()), cell.size());
-    m_bankGrid->setEnabled(false);
-    m_preview->show();
-    const int bank = m_windowBank;
-    m_rename->open(area, latin1(bankRecord(row).name).trimmed(),
-                   [this, bank, row](const QString& t) {
-                       ProgramRecord r = m_ctx.data.programBanks[bank][row];
-                       r.name = padName(fromLatin1(t));
-                       if (r.isEmpty()) {
-                           m_programs.renameProgramSlot(r.name, bank, row);
-                       } else {
-                           m_programs.writeProgramToSlot(r, bank, row);
-                       }
-                       m_bankModel->rowsChanged(row, row);
-                       endRename();
-                   });
+    m_bankGrid->startRename(m_bankGrid->anchorRow() >= 0 ? m_bankGrid->anchorRow()
+                                                         : selected.front());
+}
+
+void ProgramLibraryWindow::bankSlotRenamed(int row, const QString& text) {
+    m_preview->hide();
+    ProgramRecord r = bankRecord(row);
+    r.name = padName(fromLatin1(text));
+    if (r.isEmpty()) {
+        m_programs.renameProgramSlot(r.name, m_windowBank, row);
+    } else {
+        m_programs.writeProgramToSlot(r, m_windowBank, row);
+    }
+    m_bankGrid->rows().setName(row, r.name);
 }
 
 // --- the library side ------------------------------------------------------------------------
@@ -824,9 +848,9 @@ void ProgramLibraryWindow::renameCategory(int category) {
 
 void ProgramLibraryWindow::endRename() {
     m_rename->finish();
+    m_bankGrid->finishRename();
     m_preview->hide();
     m_preview->clear();
-    m_bankGrid->setEnabled(true);
     m_list->setEnabled(true);
 }
 
@@ -1108,7 +1132,7 @@ bool ProgramLibraryWindow::handleShortcut(int keyCode, KeyModifiers m) {
             }
             return true;
         case kKeyA:
-            m_bankGrid->selectRange(0, kSlotsPerBank - 1);
+            selectBankRows(0, kSlotsPerBank - 1);
             return true;
         default:
             return false;

@@ -33,6 +33,7 @@ class QPushButton;
 
 namespace veltrix {
 
+class BankGrid;
 class ProgramTableModel;
 class ProgramTableView;
 class RenameBox;
@@ -115,7 +116,10 @@ public:
     [[nodiscard]] const std::vector<int>& listedEntries() const { return m_rows; }
     [[nodiscard]] QString categoryLabel(int category) const;
     [[nodiscard]] QString countLabel(int category) const;
-    [[nodiscard]] ProgramTableView* bankGrid() const { return m_bankGrid; }
+    [[nodiscard]] BankGrid* bankGrid() const { return m_bankGrid; }
+    // The bank grid's selection as the window sets it (nothing is sent).
+    void selectBankRows(int first, int last);
+    [[nodiscard]] std::vector<int> selectedBankRows() const;
     [[nodiscard]] ProgramTableView* list() const { return m_list; }
     [[nodiscard]] ProgramTableView* categoryList() const { return m_categories; }
     [[nodiscard]] ProgramTableView* searchResults() const { return m_results; }
@@ -123,6 +127,7 @@ public:
     [[nodiscard]] QString statusText() const;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -151,6 +156,7 @@ private:
     void runSearch(const QString& text);
     void searchResultChosen(int row);
     void endRename();
+    void bankSlotRenamed(int row, const QString& text);
     [[nodiscard]] ProgramRecord bankRecord(int slot) const;
 
     EditorContext& m_ctx;
@@ -182,8 +188,7 @@ private:
     std::array<QPushButton*, kProgramBankCount> m_bankButtons{};
     QCheckBox* m_autoDump = nullptr;
     QCheckBox* m_useLoaded = nullptr;
-    ProgramTableModel* m_bankModel = nullptr;
-    ProgramTableView* m_bankGrid = nullptr;
+    BankGrid* m_bankGrid = nullptr;
     QPushButton* m_toLibrary = nullptr;
     QPushButton* m_toBank = nullptr;
     ProgramTableModel* m_categoryModel = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include "files/file_dialog_request.h"
 #include "files/library_files.h"
 #include "instrument/messages.h"
+#include "library/ui/bank_grid.h"
 #include "library/ui/phantom_banks_window.h"
 #include "library/ui/program_library_window.h"
 #include "library/ui/program_table.h"
@@ -24,6 +26,7 @@
 #include "library/ui/snapshots_window.h"
 #include "tests/gui/dialogs/modal_helper.h"
 #include "tests/gui/shell/shell_fixture.h"
+#include "tests/support/screenshots.h"
 
 namespace veltrix::testing {
 namespace {
@@ -42,11 +45,11 @@ ProgramRecord program(const std::string& name, char fill) {
     return r;
 }
 
-QString cell(const ProgramTableView* view, int row, int column) {
+QString cell(const QTableView* view, int row, int column) {
     return view->model()->index(row, column).data().toString();
 }
 
-void clickRow(ProgramTableView* view, int row) {
+void clickRow(QTableView* view, int row) {
     const QRect r = view->visualRect(view->model()->index(row, 1));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
 }
@@ -184,7 +187,7 @@ TEST_F(Librarian, BankSlotsGoIntoTheLibraryAndEntriesBackIntoTheBankWithTheQuest
     ProgramLibraryWindow& w = openLibrary();
     w.selectBank(0);
     w.showCategory(3);
-    w.bankGrid()->selectRange(0, 4);
+    w.selectBankRows(0, 4);
     QTest::mouseClick(harness->libraryWindow()->findChild<QPushButton*>("cmdToLibrary"),
                       Qt::LeftButton);
     ASSERT_EQ(w.listedEntries().size(), 5U);
@@ -193,7 +196,7 @@ TEST_F(Librarian, BankSlotsGoIntoTheLibraryAndEntriesBackIntoTheBankWithTheQuest
 
     // Five entries at A126: the question names A126...A128 and three slots are written.
     w.list()->selectRange(0, 4);
-    w.bankGrid()->selectRange(125, 125);
+    w.selectBankRows(125, 125);
     received.clear();
     answerQuestion("cmdOK");
     w.sendEntriesToBank();
@@ -205,12 +208,12 @@ TEST_F(Librarian, BankSlotsGoIntoTheLibraryAndEntriesBackIntoTheBankWithTheQuest
         EXPECT_EQ(cell(w.bankGrid(), 125 + i, 1), displayText(d.library[i].name));
     }
     EXPECT_EQ(receivedCount(msg::programDump(0, 127, d.library[2].data)), 1);
-    EXPECT_EQ(w.bankGrid()->selectedRowList(), (std::vector<int>{125, 126, 127}));
+    EXPECT_EQ(w.selectedBankRows(), (std::vector<int>{125, 126, 127}));
 
     // NO: stored and shown, nothing sent.
     received.clear();
     w.list()->selectRange(3, 3);
-    w.bankGrid()->selectRange(10, 10);
+    w.selectBankRows(10, 10);
     answerQuestion("cmdNO");
     w.sendEntriesToBank();
     EXPECT_EQ(questions.back(), "Send selected program to Veltrix and replace A011 ?");
@@ -220,7 +223,7 @@ TEST_F(Librarian, BankSlotsGoIntoTheLibraryAndEntriesBackIntoTheBankWithTheQuest
 
     // Cancel: nothing at all.
     const ProgramRecord before = d.programBanks[0][20];
-    w.bankGrid()->selectRange(20, 20);
+    w.selectBankRows(20, 20);
     answerQuestion("cmdCancel");
     w.sendEntriesToBank();
     EXPECT_EQ(d.programBanks[0][20], before);
@@ -481,7 +484,7 @@ TEST_F(Librarian, ALibraryComesBackWholeAfterARestart) {
     simulator->instrument().copyMemoryTo(harness->data());
     ProgramLibraryWindow& w = openLibrary();
     w.selectBank(0);
-    w.bankGrid()->selectRange(0, kSlotsPerBank - 1);
+    w.selectBankRows(0, kSlotsPerBank - 1);
     w.addBankSlotsToLibrary();
     for (int i = 0; i < 40; ++i) {
         w.categoryList()->dropProgram(
@@ -738,6 +741,60 @@ TEST_F(Librarian, SnapshotsRenameCopyPasteAndAuditionSwitch) {
     EXPECT_TRUE(received.empty());
     w->findChild<QAction*>("mnuClearSnaps")->trigger();
     EXPECT_EQ(w->gridRows(), 0);
+}
+
+} // namespace
+} // namespace veltrix::testing
+
+namespace veltrix::testing {
+namespace {
+
+void savePicture(QWidget* window, const QString& name) {
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    const QImage image = window->grab().toImage();
+    EXPECT_GT(image.width(), 200);
+    EXPECT_TRUE(image.save(screenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+// The three windows as a user sees them with some sounds in them.
+TEST_F(Librarian, WindowsRenderIntoPictures) {
+    startAndWait();
+    harness->mainWindow()->resize(1480, 940);
+    InstrumentData& d = harness->data();
+    simulator->instrument().copyMemoryTo(d);
+    ProgramLibraryWindow& lib = openLibrary();
+    lib.selectBank(0);
+    lib.selectBankRows(0, 40);
+    lib.showCategory(kPads);
+    lib.addBankSlotsToLibrary();
+    lib.selectBankRows(41, 60);
+    lib.showCategory(kBass);
+    lib.addBankSlotsToLibrary();
+    lib.showCategory(kPads);
+    lib.selectBankRows(3, 3);
+    lib.list()->selectRange(2, 2);
+    lib.parentWidget()->resize(980, 640);
+    savePicture(lib.parentWidget(), QStringLiteral("QBank"));
+    lib.findChild<QLineEdit*>("searchBox")->setText(QStringLiteral("a"));
+    savePicture(lib.parentWidget(), QStringLiteral("QBank_search"));
+
+    PhantomBanksWindow& phantoms = openPhantoms();
+    phantoms.loadFromInstrumentBank(2);
+    phantoms.grid()->selectRange(4, 4);
+    phantoms.parentWidget()->resize(520, 600);
+    savePicture(phantoms.parentWidget(), QStringLiteral("PhanSnd"));
+
+    ProgramStore& store = harness->stores().program;
+    for (const char* name : {"Bright lead", "Darker lead", "Darker + delay", "Final lead"}) {
+        store.showName(name);
+        trigger("mnuAddSnapshot");
+    }
+    trigger("mnuViewSnapshots");
+    SnapshotsWindow* snaps = harness->snapshotsWindow();
+    ASSERT_NE(snaps, nullptr);
+    snaps->grid()->selectRange(1, 1);
+    savePicture(snaps->parentWidget(), QStringLiteral("SNAP"));
 }
 
 } // namespace
