@@ -128,23 +128,12 @@ PhantomBanksWindow::~PhantomBanksWindow() {
 void PhantomBanksWindow::buildMenus() {
     m_bar = new QMenuBar(this);
     m_bar->setNativeMenuBar(false);
-    auto item = [this](QMenu* menu, const QString& caption, const char* name,
-                       std::function<void()> action, const QKeySequence& keys = {}) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        if (!keys.isEmpty()) {
-            a->setShortcut(keys);
-            a->setShortcutContext(Qt::WidgetShortcut); // the window's key handler runs it
-        }
-        connect(a, &QAction::triggered, this, [action = std::move(action)] { action(); });
-        return a;
-    };
     QMenu* file = m_bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuPhanFile"));
-    item(
+    addMenuItem(
         file, QStringLiteral("&Load Library Data"), "mnuPhanLoad", [this] { loadFile(); },
         Qt::CTRL | Qt::Key_L);
-    item(
+    addMenuItem(
         file, QStringLiteral("&Save As"), "mnuPhanSave", [this] { saveFile(); },
         Qt::CTRL | Qt::Key_S);
     QMenu* from = file->addMenu(QStringLiteral("Load From"));
@@ -152,33 +141,34 @@ void PhantomBanksWindow::buildMenus() {
     for (int b = 0; b < kProgramBankCount; ++b) {
         const QString caption = QStringLiteral("Program Bank %1").arg(QChar('A' + b));
         const std::string name = "mnuLoadFromBank_" + std::to_string(b);
-        item(from, caption, name.c_str(), [this, b] { loadFromInstrumentBank(b); });
+        addMenuItem(from, caption, name.c_str(), [this, b] { loadFromInstrumentBank(b); });
     }
-    m_topOffspring = item(from, QStringLiteral("Genetic Top OffSpring"), "mnuLoadTopOffspring",
-                          [this] { loadTopOffspring(); });
+    m_topOffspring = addMenuItem(from, QStringLiteral("Genetic Top OffSpring"),
+                                 "mnuLoadTopOffspring", [this] { loadTopOffspring(); });
     connect(from, &QMenu::aboutToShow, this,
             [this] { m_topOffspring->setEnabled(m_ctx.views.genetics != nullptr); });
 
     m_editMenu = m_bar->addMenu(QStringLiteral("&Edit"));
     m_editMenu->setObjectName(QStringLiteral("mnuPhanEdit"));
-    item(m_editMenu, QStringLiteral("Add Current Program"), "mnuPhanAddCurrent",
-         [this] { addCurrent(); });
-    m_copy = item(
+    addMenuItem(m_editMenu, QStringLiteral("Add Current Program"), "mnuPhanAddCurrent",
+                [this] { addCurrent(); });
+    m_copy = addMenuItem(
         m_editMenu, QStringLiteral("&Copy Program"), "mnuPhanCopy", [this] { copyPrograms(); },
         Qt::CTRL | Qt::Key_C);
-    m_paste = item(
+    m_paste = addMenuItem(
         m_editMenu, QStringLiteral("&Paste Program"), "mnuPhanPaste", [this] { pastePrograms(); },
         Qt::CTRL | Qt::Key_V);
-    m_rename = item(
+    m_rename = addMenuItem(
         m_editMenu, QStringLiteral("&Rename"), "mnuPhanRename", [this] { renameSlot(); },
         Qt::CTRL | Qt::Key_R);
-    item(m_editMenu, QStringLiteral("Insert Initial Program"), "mnuInsertInitial",
-         [this] { insertInitial(); });
-    item(m_editMenu, QStringLiteral("Clear Bank"), "mnuClearBank", [this] { clearCurrentBank(); });
-    item(
+    addMenuItem(m_editMenu, QStringLiteral("Insert Initial Program"), "mnuInsertInitial",
+                [this] { insertInitial(); });
+    addMenuItem(m_editMenu, QStringLiteral("Clear Bank"), "mnuClearBank",
+                [this] { clearCurrentBank(); });
+    addMenuItem(
         m_editMenu, QStringLiteral("Select All"), "mnuPhanSelectAll",
         [this] { m_grid->selectRange(0, kSlotsPerBank - 1); }, Qt::CTRL | Qt::Key_A);
-    item(m_editMenu, QStringLiteral("Sort A - Z"), "mnuSortAZ", [this] { sortAToZ(); });
+    addMenuItem(m_editMenu, QStringLiteral("Sort A - Z"), "mnuSortAZ", [this] { sortAToZ(); });
     connect(m_editMenu, &QMenu::aboutToShow, this, [this] { updateEditMenu(); });
 
     QMenu* midi = m_bar->addMenu(QStringLiteral("&Midi"));
@@ -186,7 +176,7 @@ void PhantomBanksWindow::buildMenus() {
     for (int b = 0; b < kProgramBankCount; ++b) {
         const QString caption = QStringLiteral("Dump Bank To Bank &%1").arg(QChar('A' + b));
         const std::string name = "mnuDumpToBank_" + std::to_string(b);
-        item(midi, caption, name.c_str(), [this, b] { dumpToBank(b); });
+        addMenuItem(midi, caption, name.c_str(), [this, b] { dumpToBank(b); });
     }
     QAction* help = m_bar->addAction(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuPhanHelp"));

@@ -102,27 +102,13 @@ ProgramLibraryWindow::~ProgramLibraryWindow() {
     }
 }
 
-QAction* ProgramLibraryWindow::item(QMenu* menu, const QString& caption, const char* name,
-                                    std::function<void()> action, const QKeySequence& keys) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!keys.isEmpty()) {
-        // Shown in the menu; the window's own key handling runs it, so the main window's
-        // shortcuts of the same keys stay unambiguous.
-        a->setShortcut(keys);
-        a->setShortcutContext(Qt::WidgetShortcut);
-    }
-    connect(a, &QAction::triggered, this, [action = std::move(action)] { action(); });
-    return a;
-}
-
 void ProgramLibraryWindow::buildMenus() {
     m_bar = new QMenuBar(this);
     m_bar->setNativeMenuBar(false);
 
     QMenu* file = m_bar->addMenu(QStringLiteral(" &File"));
     file->setObjectName(QStringLiteral("mnuLibFile"));
-    item(
+    addMenuItem(
         file, QStringLiteral("&Load All Veltrix Data"), "mnuLoadAll",
         [this] {
             if (m_hooks.loadAllData && m_hooks.loadAllData()) {
@@ -130,7 +116,7 @@ void ProgramLibraryWindow::buildMenus() {
             }
         },
         Qt::CTRL | Qt::Key_L);
-    item(
+    addMenuItem(
         file, QStringLiteral("&Save All Veltrix Data As"), "mnuSaveAll",
         [this] {
             if (m_hooks.saveAllData) {
@@ -138,7 +124,7 @@ void ProgramLibraryWindow::buildMenus() {
             }
         },
         Qt::CTRL | Qt::Key_S);
-    m_patchView = item(file, QStringLiteral("Preset Viewer"), "mnuPresetViewer", [this] {
+    m_patchView = addMenuItem(file, QStringLiteral("Preset Viewer"), "mnuPresetViewer", [this] {
         if (m_hooks.showPatchView) {
             m_hooks.showPatchView();
         }
@@ -152,26 +138,26 @@ void ProgramLibraryWindow::buildMenus() {
     });
     file->addSeparator();
     // The item has no action: the window is closed by its frame.
-    item(file, QStringLiteral("E&xit"), "mnuLibExit", [] {})->setEnabled(false);
+    addMenuItem(file, QStringLiteral("E&xit"), "mnuLibExit", [] {})->setEnabled(false);
 
     QMenu* bankEdit = m_bar->addMenu(QStringLiteral(" &Edit"));
     bankEdit->setObjectName(QStringLiteral("mnuBankEdit"));
-    item(
+    addMenuItem(
         bankEdit, QStringLiteral("&Copy"), "mnuBankCopy", [this] { copyBankSlots(); },
         Qt::CTRL | Qt::Key_C);
-    m_bankPaste = item(
+    m_bankPaste = addMenuItem(
         bankEdit, QStringLiteral("&Paste"), "mnuBankPaste", [this] { pasteIntoBank(); },
         Qt::CTRL | Qt::Key_V);
-    item(
+    addMenuItem(
         bankEdit, QStringLiteral("&Rename"), "mnuBankRename", [this] { renameBankSlot(); },
         Qt::CTRL | Qt::Key_N);
-    item(
+    addMenuItem(
         bankEdit, QStringLiteral("Select All"), "mnuBankSelectAll",
         [this] { selectBankRows(0, kSlotsPerBank - 1); }, Qt::CTRL | Qt::Key_A);
 
     QMenu* midi = m_bar->addMenu(QStringLiteral(" &Midi"));
     midi->setObjectName(QStringLiteral("mnuLibMidi"));
-    item(midi, QStringLiteral("&Midi Setup"), "mnuLibMidiSetup", [this] {
+    addMenuItem(midi, QStringLiteral("&Midi Setup"), "mnuLibMidiSetup", [this] {
         if (m_hooks.showMidiSetup) {
             m_hooks.showMidiSetup();
         }
@@ -179,17 +165,18 @@ void ProgramLibraryWindow::buildMenus() {
 
     QMenu* librarian = m_bar->addMenu(QStringLiteral(" &Librarian"));
     librarian->setObjectName(QStringLiteral("mnuLibrarian"));
-    item(librarian, QStringLiteral("&New Library"), "mnuNewLibrary", [this] { newLibrary(); });
-    item(librarian, QStringLiteral("&Load Veltrix File                         Shift+L"),
-         "mnuLoadLibrary", [this] { loadLibrary(); });
-    item(librarian, QStringLiteral("&Save Veltrix Librarian File As     Shift+S"), "mnuSaveLibrary",
-         [this] { saveLibrary(); });
-    item(librarian, QStringLiteral("Import Veltrix data files"), "mnuImport",
-         [this] { importPrograms(); });
-    m_topOffspring = item(librarian, QStringLiteral("&Add From Top OffSpring"),
-                          "mnuAddTopOffspring", [this] { addTopOffspring(); });
-    item(librarian, QStringLiteral("Find duplicates"), "mnuFindDuplicates",
-         [this] { findDuplicates(); });
+    addMenuItem(librarian, QStringLiteral("&New Library"), "mnuNewLibrary",
+                [this] { newLibrary(); });
+    addMenuItem(librarian, QStringLiteral("&Load Veltrix File                         Shift+L"),
+                "mnuLoadLibrary", [this] { loadLibrary(); });
+    addMenuItem(librarian, QStringLiteral("&Save Veltrix Librarian File As     Shift+S"),
+                "mnuSaveLibrary", [this] { saveLibrary(); });
+    addMenuItem(librarian, QStringLiteral("Import Veltrix data files"), "mnuImport",
+                [this] { importPrograms(); });
+    m_topOffspring = addMenuItem(librarian, QStringLiteral("&Add From Top OffSpring"),
+                                 "mnuAddTopOffspring", [this] { addTopOffspring(); });
+    addMenuItem(librarian, QStringLiteral("Find duplicates"), "mnuFindDuplicates",
+                [this] { findDuplicates(); });
     connect(librarian, &QMenu::aboutToShow, this,
             [this] { m_topOffspring->setEnabled(m_ctx.views.genetics != nullptr); });
     librarian->addSeparator();
@@ -201,24 +188,24 @@ void ProgramLibraryWindow::buildMenus() {
 
     QMenu* libEdit = m_bar->addMenu(QStringLiteral(" &Edit"));
     libEdit->setObjectName(QStringLiteral("mnuLibEdit"));
-    item(libEdit, QStringLiteral("&Copy                          Shift+C"), "mnuLibCopy",
-         [this] { copyEntries(); });
-    m_libraryPaste = item(libEdit, QStringLiteral("&Paste                          Shift+V"),
-                          "mnuLibPaste", [this] { pasteIntoLibrary(); });
-    item(libEdit, QStringLiteral("C&ut                             Shift+X"), "mnuLibCut",
-         [this] { cutEntries(); });
-    item(libEdit, QStringLiteral("&Delete                        Shift+Del"), "mnuLibDelete",
-         [this] { deleteEntries(); });
-    item(libEdit, QStringLiteral("Select All                      Shift+A"), "mnuLibSelectAll",
-         [this] {
-             if (!m_rows.empty()) {
-                 m_list->selectRange(0, static_cast<int>(m_rows.size()) - 1);
-             }
-         });
-    item(libEdit, QStringLiteral("&Rename                     Shift+N"), "mnuLibRename",
-         [this] { renameEntry(); });
-    item(libEdit, QStringLiteral("Rename Ca&tegory      Shift+R"), "mnuRenameCategory",
-         [this] { renameCategory(m_category); });
+    addMenuItem(libEdit, QStringLiteral("&Copy                          Shift+C"), "mnuLibCopy",
+                [this] { copyEntries(); });
+    m_libraryPaste = addMenuItem(libEdit, QStringLiteral("&Paste                          Shift+V"),
+                                 "mnuLibPaste", [this] { pasteIntoLibrary(); });
+    addMenuItem(libEdit, QStringLiteral("C&ut                             Shift+X"), "mnuLibCut",
+                [this] { cutEntries(); });
+    addMenuItem(libEdit, QStringLiteral("&Delete                        Shift+Del"), "mnuLibDelete",
+                [this] { deleteEntries(); });
+    addMenuItem(libEdit, QStringLiteral("Select All                      Shift+A"),
+                "mnuLibSelectAll", [this] {
+                    if (!m_rows.empty()) {
+                        m_list->selectRange(0, static_cast<int>(m_rows.size()) - 1);
+                    }
+                });
+    addMenuItem(libEdit, QStringLiteral("&Rename                     Shift+N"), "mnuLibRename",
+                [this] { renameEntry(); });
+    addMenuItem(libEdit, QStringLiteral("Rename Ca&tegory      Shift+R"), "mnuRenameCategory",
+                [this] { renameCategory(m_category); });
 
     QAction* addCurrent = m_bar->addAction(QStringLiteral("&Add Current Program"));
     addCurrent->setObjectName(QStringLiteral("mnuAddCurrent"));
@@ -878,6 +865,7 @@ bool ProgramLibraryWindow::dropOnCategory(const ProgramDrag& drag, int category)
         return false;
     }
     switch (drag.source) {
+    case ProgramDragSource::BankGrid: // the Program bank window's grids give the same
     case ProgramDragSource::LibraryBank:
         if (drag.index < 0 || drag.index >= kSlotsPerBank) {
             return false;
@@ -908,8 +896,9 @@ bool ProgramLibraryWindow::dropOnCategory(const ProgramDrag& drag, int category)
 
 bool ProgramLibraryWindow::dropOnList(const ProgramDrag& drag) {
     dragOverCategory(-1);
-    if (drag.source != ProgramDragSource::LibraryBank || drag.index < 0 ||
-        drag.index >= kSlotsPerBank) {
+    const bool fromBank =
+        drag.source == ProgramDragSource::LibraryBank || drag.source == ProgramDragSource::BankGrid;
+    if (!fromBank || drag.index < 0 || drag.index >= kSlotsPerBank) {
         return false; // a drag from the list onto the list does nothing
     }
     addAndShow({m_ctx.data.programBanks[std::clamp(drag.bank, 0, kProgramBankCount - 1)]

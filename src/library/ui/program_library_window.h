@@ -135,8 +135,6 @@ private:
 
     void buildMenus();
     void buildLayout();
-    QAction* item(QMenu* menu, const QString& caption, const char* name,
-                  std::function<void()> action, const QKeySequence& keys = {});
     void updateCounts();
     void refreshList();
     void scrollListToEnd();

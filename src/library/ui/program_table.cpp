@@ -1,10 +1,12 @@
 #include "library/ui/program_table.h"
 
+#include <QAction>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -13,6 +15,18 @@
 #include "library/ui/program_drag_mime.h"
 
 namespace veltrix {
+
+QAction* addMenuItem(QMenu* menu, const QString& caption, const char* name,
+                     std::function<void()> action, const QKeySequence& keys) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!keys.isEmpty()) {
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WidgetShortcut);
+    }
+    QObject::connect(a, &QAction::triggered, menu, [action = std::move(action)] { action(); });
+    return a;
+}
 
 ProgramTableModel::ProgramTableModel(QStringList headers, Source source, QObject* parent)
     : QAbstractTableModel(parent), m_headers(std::move(headers)), m_source(std::move(source)) {}

@@ -5,6 +5,7 @@
 // and takes Program drags in the one shared form.
 
 #include <QAbstractTableModel>
+#include <QKeySequence>
 #include <QTableView>
 
 #include <functional>
@@ -13,7 +14,16 @@
 
 #include "library/program_drag.h"
 
+class QAction;
+class QMenu;
+
 namespace veltrix {
+
+// A menu item of a librarian window, named for the tests. Its keys are only shown: the
+// window's own key handling runs them, so the main window's shortcuts of the same keys stay
+// unambiguous.
+QAction* addMenuItem(QMenu* menu, const QString& caption, const char* name,
+                     std::function<void()> action, const QKeySequence& keys = {});
 
 class ProgramTableModel : public QAbstractTableModel {
     Q_OBJECT

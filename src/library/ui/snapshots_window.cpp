@@ -29,32 +29,23 @@ SnapshotsWindow::SnapshotsWindow(EditorContext& context, ProgramStore& programs,
 
     m_bar = new QMenuBar(this);
     m_bar->setNativeMenuBar(false);
-    auto item = [this](QMenu* menu, const QString& caption, const char* name,
-                       std::function<void()> action, const QKeySequence& keys = {}) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        if (!keys.isEmpty()) {
-            a->setShortcut(keys);
-            a->setShortcutContext(Qt::WidgetShortcut); // the window's key handler runs it
-        }
-        connect(a, &QAction::triggered, this, [action = std::move(action)] { action(); });
-        return a;
-    };
     QMenu* options = m_bar->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("mnuSnapOptions"));
-    m_autoAudition = item(options, QStringLiteral("&Auto Audition"), "mnuSnapAutoAudition", [] {});
+    m_autoAudition =
+        addMenuItem(options, QStringLiteral("&Auto Audition"), "mnuSnapAutoAudition", [] {});
     m_autoAudition->setCheckable(true);
     m_autoAudition->setChecked(true);
-    item(options, QStringLiteral("&Clear Snaps"), "mnuClearSnaps", [this] { clearSnapshots(); });
+    addMenuItem(options, QStringLiteral("&Clear Snaps"), "mnuClearSnaps",
+                [this] { clearSnapshots(); });
     m_editMenu = m_bar->addMenu(QStringLiteral("&Edit"));
     m_editMenu->setObjectName(QStringLiteral("mnuSnapEdit"));
-    m_copy = item(
+    m_copy = addMenuItem(
         m_editMenu, QStringLiteral("&Copy"), "mnuSnapCopy", [this] { copySnapshot(); },
         Qt::CTRL | Qt::Key_C);
-    m_paste = item(
+    m_paste = addMenuItem(
         m_editMenu, QStringLiteral("&Paste"), "mnuSnapPaste", [this] { pasteSnapshot(); },
         Qt::CTRL | Qt::Key_V);
-    m_rename = item(
+    m_rename = addMenuItem(
         m_editMenu, QStringLiteral("&Rename"), "mnuSnapRename", [this] { renameSnapshot(); },
         Qt::CTRL | Qt::Key_R);
     connect(m_editMenu, &QMenu::aboutToShow, this, [this] { updateEditMenu(); });

@@ -178,6 +178,15 @@ TEST_F(Librarian, DraggingAPadsEntryOntoBassMovesItAndBothCountsFollow) {
     EXPECT_EQ(w.categoryLabel(kBass), "Bass ");
     EXPECT_TRUE(
         w.categoryList()->model()->index(kPads, 0).data(Qt::FontRole).value<QFont>().bold());
+
+    // From a bank grid onto a category: added there, and that category is shown.
+    harness->data().programBanks[0][9] = program("From the bank", 'z');
+    EXPECT_TRUE(w.categoryList()->dropProgram({ProgramDragSource::BankGrid, 0, 9}, 3));
+    EXPECT_EQ(w.currentCategory(), 3);
+    EXPECT_EQ(w.countLabel(3), "(1)");
+    EXPECT_EQ(cell(w.list(), 0, 1).trimmed(), "From the bank");
+    // From the list onto the list: nothing.
+    EXPECT_FALSE(w.list()->dropProgram({ProgramDragSource::LibraryList, 3, 3}, 0));
 }
 
 TEST_F(Librarian, BankSlotsGoIntoTheLibraryAndEntriesBackIntoTheBankWithTheQuestion) {
