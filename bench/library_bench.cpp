@@ -70,7 +70,7 @@ struct LoadedLibrary {
     CategoryNames names;
     FileCommands files{data, names, {}};
     ProgramLibrary library{data};
-    LoadedLibrary() { files.loadLibraryFromPath(libraryFile()); }
+    bool loaded = files.loadLibraryFromPath(libraryFile()).ok();
 };
 
 // The file read, parsed into the library and every category counted, as the window does
