@@ -100,7 +100,13 @@ ReadResult<> FileCommands::loadLibraryFromPath(const std::filesystem::path& file
         if (!bytes) {
             return bytes.refusal();
         }
-        return parseLibraryFile(*bytes, m_data.libraryCapacity);
+        auto parsed = parseLibraryFile(*bytes, m_data.libraryCapacity);
+        if (parsed) {
+            if (auto why = categoryRefusal(*parsed)) {
+                return *why;
+            }
+        }
+        return parsed;
     }();
     if (library) {
         m_categoryNames = library->categories;

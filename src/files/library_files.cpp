@@ -82,22 +82,28 @@ ReadResult<LibraryFile> parseLibraryFile(const Bytes& file, std::size_t maxRecor
     lib.records.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = kLibraryHeaderSize + i * kLibraryRecordSize;
-        const std::uint8_t category = file[at + kRecordCategoryOffset];
-        if (category >= kCategoryCount) {
-            // A record filed under no category would be shown nowhere and never saved back
-            // the same: the file is not one of ours.
-            return refusal::badMessage(at + kRecordCategoryOffset,
-                                       "record " + std::to_string(i + 1) + " has category " +
-                                           std::to_string(category) +
-                                           ", but categories are 0 to 31");
-        }
         ProgramRecord r;
         r.name = fieldAt(file, at + kRecordNameOffset, kNameLength);
         r.data = fieldAt(file, at + kRecordDataOffset, kProgramDataSize);
-        r.category = std::to_string(category);
+        r.category = std::to_string(file[at + kRecordCategoryOffset]);
         lib.records.push_back(std::move(r));
     }
     return lib;
+}
+
+std::optional<FileRefusal> categoryRefusal(const LibraryFile& library) {
+    for (std::size_t i = 0; i < library.records.size(); ++i) {
+        int category = 0;
+        const std::string& text = library.records[i].category;
+        std::from_chars(text.data(), text.data() + text.size(), category);
+        if (category < 0 || category >= kCategoryCount) {
+            return refusal::badMessage(kLibraryHeaderSize + i * kLibraryRecordSize +
+                                           kRecordCategoryOffset,
+                                       "record " + std::to_string(i + 1) + " has category " + text +
+                                           ", but categories are 0 to 31");
+        }
+    }
+    return std::nullopt;
 }
 
 Bytes buildProgramsFile(const std::vector<ProgramRecord>& records) {

@@ -44,6 +44,9 @@ struct LibraryFile {
 // ignored. Refused when the file is too short to hold the category names and one record: the
 // editor never saves a library without a record.
 ReadResult<LibraryFile> parseLibraryFile(const Bytes& file, std::size_t maxRecords);
+// A record filed under no category (a byte above 31) would be shown nowhere and never saved
+// back the same: the editor refuses such a file whole. Nothing when every record has one.
+std::optional<FileRefusal> categoryRefusal(const LibraryFile& library);
 // The file size that holds the category names and maxRecords records.
 std::size_t libraryFileSizeFor(std::size_t maxRecords);
 

@@ -76,9 +76,7 @@ TEST(LibraryFile, AFileWithoutOneWholeRecordIsRefusedAsTooShort) {
         EXPECT_EQ(lib.refusal().text, "the file is too short: " + std::to_string(size) +
                                           " bytes, at least 1254 needed");
     }
-    Bytes oneRecord(1254, 'Z');
-    oneRecord.back() = 5; // a category the window has
-    EXPECT_TRUE(parseLibraryFile(oneRecord, 100));
+    EXPECT_TRUE(parseLibraryFile(Bytes(1254, 'Z'), 100));
 }
 
 TEST(ProgramsFile, RoundTripAndWholeRecordsOnly) {
@@ -219,16 +217,20 @@ TEST(LibraryImport, ASysExCollectionGivesEveryDumpWithTheNameThatFollowsIt) {
     EXPECT_EQ(importablePrograms(syx, ProgramFileKind::SysEx, 10)->records.size(), 10U);
 }
 
-// A category byte the window has no place for: the whole file is refused, so a load changes
-// nothing.
+// A category byte the window has no place for: the editor refuses the whole file, so a load
+// changes nothing.
 TEST(LibraryFile, ACategoryAbove31IsRefused) {
     auto records = libraryRecords(3, 9);
     records[2].category = "32";
     const auto lib = parseLibraryFile(buildLibraryFile({}, records, records.size()), 100);
-    ASSERT_FALSE(lib);
-    EXPECT_EQ(lib.refusal().reason, FileRefusal::Reason::BadMessage);
-    EXPECT_EQ(lib.refusal().at, 1024U + 2 * 230 + 229);
-    EXPECT_NE(lib.refusal().text.find("record 3 has category 32"), std::string::npos);
+    ASSERT_TRUE(lib); // read as stored, so tools can say which entries are wrong
+    const auto why = categoryRefusal(*lib);
+    ASSERT_TRUE(why);
+    EXPECT_EQ(why->reason, FileRefusal::Reason::BadMessage);
+    EXPECT_EQ(why->at, 1024U + 2 * 230 + 229);
+    EXPECT_NE(why->text.find("record 3 has category 32"), std::string::npos);
+    records[2].category = "31";
+    EXPECT_FALSE(categoryRefusal(*parseLibraryFile(buildLibraryFile({}, records, 3), 100)));
 }
 
 TEST(ProgramFileKind, LastFourCharactersInAnyCase) {
