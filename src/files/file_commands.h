@@ -56,6 +56,9 @@ struct FileCommandHooks {
     // category. Called with loaded false when the file was refused (the name still shows).
     std::function<void(const std::string& fileName, bool loaded)> libraryLoaded;
     std::function<void()> libraryImported; // library window: the category of the last record
+    // Library window: a library file or an import chosen in its dialog was refused, and why
+    // (the file's name first). The library is as it was.
+    std::function<void(const std::string& text)> libraryRefused;
     std::function<void(int bank, const std::string& fileName)> phantomBankFileChanged;
 };
 
@@ -184,7 +187,10 @@ private:
                           const std::string& defaultName);
     bool loadSingleRecord(const SingleRecordForm& form);
     void libraryReplaced(std::vector<ProgramRecord> records);
-    void appendToLibrary(std::vector<ProgramRecord> records, int category);
+    // Keeps each record's category when none is given.
+    void appendToLibrary(std::vector<ProgramRecord> records, std::optional<int> category);
+    [[nodiscard]] std::size_t libraryRoom() const;
+    void libraryRefused(const std::filesystem::path& file, const FileRefusal& why);
 
     InstrumentData& m_data;
     CategoryNames& m_categoryNames;

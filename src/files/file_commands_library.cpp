@@ -32,23 +32,28 @@ void FileCommands::libraryReplaced(std::vector<ProgramRecord> records) {
         m_data.library[i] = ProgramRecord{};
     }
     m_data.libraryCount = 0;
-    for (auto& r : records) {
-        if (static_cast<std::size_t>(m_data.libraryCount) >= m_data.library.size()) {
-            break;
+    appendToLibrary(std::move(records), std::nullopt);
+}
+
+void FileCommands::appendToLibrary(std::vector<ProgramRecord> records,
+                                   std::optional<int> category) {
+    const std::string categoryText = category ? std::to_string(*category) : std::string();
+    const auto count = static_cast<std::size_t>(m_data.libraryCount);
+    const std::size_t taken = std::min(records.size(), libraryRoom());
+    if (m_data.library.size() < count + taken) {
+        m_data.library.resize(count + taken);
+    }
+    for (std::size_t i = 0; i < taken; ++i) {
+        if (category) {
+            records[i].category = categoryText;
         }
-        m_data.library[m_data.libraryCount++] = std::move(r);
+        m_data.library[m_data.libraryCount++] = std::move(records[i]);
     }
 }
 
-void FileCommands::appendToLibrary(std::vector<ProgramRecord> records, int category) {
-    const std::string categoryText = std::to_string(category);
-    for (auto& r : records) {
-        if (static_cast<std::size_t>(m_data.libraryCount) >= m_data.library.size()) {
-            break;
-        }
-        r.category = categoryText;
-        m_data.library[m_data.libraryCount++] = std::move(r);
-    }
+std::size_t FileCommands::libraryRoom() const {
+    const auto count = static_cast<std::size_t>(std::max(m_data.libraryCount, 0));
+    return m_data.libraryCapacity > count ? m_data.libraryCapacity - count : 0;
 }
 
 bool FileCommands::saveLibrary() {
@@ -76,6 +81,7 @@ bool FileCommands::loadLibraryWithDialog() {
     const auto loaded = loadLibraryFromPath(*path);
     if (!loaded) {
         refused(*path, loaded.refusal());
+        libraryRefused(*path, loaded.refusal());
         return false;
     }
     if (m_hooks.addRecentLibrary) {
@@ -90,14 +96,21 @@ ReadResult<> FileCommands::loadLibraryFromPath(const std::filesystem::path& file
         if (programFileKind(text) != ProgramFileKind::Library) {
             return refusal::wrongKind(".qlr");
         }
-        const auto bytes = readFilePrefix(file, libraryFileSizeFor(m_data.library.size()));
+        const auto bytes = readFilePrefix(file, libraryFileSizeFor(m_data.libraryCapacity));
         if (!bytes) {
             return bytes.refusal();
         }
-        return parseLibraryFile(*bytes, m_data.library.size());
+        auto parsed = parseLibraryFile(*bytes, m_data.libraryCapacity);
+        if (parsed) {
+            if (auto why = categoryRefusal(*parsed)) {
+                return *why;
+            }
+        }
+        return parsed;
     }();
     if (library) {
         m_categoryNames = library->categories;
+        // Moved, not copied: a collection's library is tens of megabytes.
         libraryReplaced(std::move(library->records));
     }
     if (m_hooks.libraryLoaded) {
@@ -120,13 +133,13 @@ int FileCommands::importIntoLibrary(int category) {
     }
     const int before = m_data.libraryCount;
     {
-        const std::size_t room =
-            m_data.library.size() - static_cast<std::size_t>(m_data.libraryCount);
+        const std::size_t room = libraryRoom();
         const auto bytes = readForImport(*path, kind, room);
         auto imported = bytes ? importablePrograms(*bytes, kind, room)
                               : ReadResult<ImportedPrograms>(bytes.refusal());
         if (!imported) {
             refused(*path, imported.refusal());
+            libraryRefused(*path, imported.refusal());
             return 0;
         }
         BusyPointer busy(m_hooks.setBusy);
@@ -137,6 +150,12 @@ int FileCommands::importIntoLibrary(int category) {
         m_hooks.libraryImported();
     }
     return m_data.libraryCount - before;
+}
+
+void FileCommands::libraryRefused(const std::filesystem::path& file, const FileRefusal& why) {
+    if (m_hooks.libraryRefused) {
+        m_hooks.libraryRefused(refusalStatusText(fileNameOf(pathToUtf8(file)), why));
+    }
 }
 
 bool FileCommands::loadPhantomBank(int bank) {

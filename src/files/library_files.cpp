@@ -6,7 +6,10 @@
 #include "files/bank_files.h"
 #include "files/byte_fields.h"
 #include "files/file_io.h"
+#include "files/message_check.h"
 #include "files/named_record_file.h"
+#include "files/sysex_walk.h"
+#include "instrument/codec.h"
 
 namespace veltrix {
 
@@ -88,6 +91,21 @@ ReadResult<LibraryFile> parseLibraryFile(const Bytes& file, std::size_t maxRecor
     return lib;
 }
 
+std::optional<FileRefusal> categoryRefusal(const LibraryFile& library) {
+    for (std::size_t i = 0; i < library.records.size(); ++i) {
+        int category = 0;
+        const std::string& text = library.records[i].category;
+        std::from_chars(text.data(), text.data() + text.size(), category);
+        if (category < 0 || category >= kCategoryCount) {
+            return refusal::badMessage(kLibraryHeaderSize + i * kLibraryRecordSize +
+                                           kRecordCategoryOffset,
+                                       "record " + std::to_string(i + 1) + " has category " + text +
+                                           ", but categories are 0 to 31");
+        }
+    }
+    return std::nullopt;
+}
+
 Bytes buildProgramsFile(const std::vector<ProgramRecord>& records) {
     return buildNamedRecordFile(records, &ProgramRecord::data, kProgramDataSize);
 }
@@ -104,8 +122,16 @@ ReadResult<ImportedPrograms> importablePrograms(const Bytes& file, ProgramFileKi
                                                 std::size_t maxRecords) {
     ImportedPrograms out;
     switch (kind) {
-    case ProgramFileKind::ProgramBank:
-    case ProgramFileKind::SysEx: {
+    case ProgramFileKind::SysEx:
+        if (file.size() != kRawProgramBankSize) {
+            out.records = collectSysExPrograms(file, maxRecords, out.scan);
+            if (out.records.empty()) {
+                return emptyScanRefusal(out.scan, "Program dumps");
+            }
+            break;
+        }
+        [[fallthrough]];
+    case ProgramFileKind::ProgramBank: {
         const ScanNaming naming = programScanNaming(std::nullopt);
         if (file.size() == kRawProgramBankSize) {
             for (int s = 0; s < kSlotsPerBank; ++s) {
@@ -148,6 +174,50 @@ ReadResult<ImportedPrograms> importablePrograms(const Bytes& file, ProgramFileKi
     if (out.records.size() > maxRecords) {
         out.records.resize(maxRecords);
     }
+    return out;
+}
+
+std::vector<ProgramRecord> collectSysExPrograms(const Bytes& file, std::size_t maxRecords,
+                                                ScanResult& scan) {
+    const ScanNaming naming = programScanNaming(std::nullopt);
+    std::vector<ProgramRecord> out;
+    bool lastWasDump = false;
+    forEachSysExSpan(file, [&](std::size_t offset, std::size_t length) {
+        const bool dump = length == msglen::kProgramDump || length == msglen::kEditBufferDump;
+        const bool name = length == msglen::kProgramName;
+        if ((!dump && !name) || (dump && out.size() >= maxRecords)) {
+            lastWasDump = false;
+            return;
+        }
+        const std::uint8_t op = dump && length == msglen::kEditBufferDump ? opcode::kEditBufferDump
+                                : dump                                    ? opcode::kProgramDump
+                                                                          : opcode::kProgramName;
+        if (auto why = messageRefusal(file, offset, length, op, "Program message")) {
+            if (scan.skipped++ == 0) {
+                scan.firstSkipped = *why;
+            }
+            lastWasDump = false;
+            return;
+        }
+        // Both dump forms carry the packed data at the end; the slot dump has bank and slot
+        // bytes before it.
+        const std::size_t dataAt = offset + length - 1 - kProgramPackedSize;
+        if (dump) {
+            ProgramRecord r;
+            r.data = unpackString(fieldAt(file, dataAt, kProgramPackedSize));
+            r.name = defaultProgramName(naming, static_cast<int>(out.size() % kSlotsPerBank));
+            out.push_back(std::move(r));
+            ++scan.loaded;
+            lastWasDump = true;
+            return;
+        }
+        // A name belongs to the dump it follows; a name on its own names nothing.
+        if (lastWasDump) {
+            out.back().name = fieldAt(file, offset + length - 1 - kNameLength, kNameLength);
+            ++scan.names;
+        }
+        lastWasDump = false;
+    });
     return out;
 }
 

@@ -44,6 +44,9 @@ struct LibraryFile {
 // ignored. Refused when the file is too short to hold the category names and one record: the
 // editor never saves a library without a record.
 ReadResult<LibraryFile> parseLibraryFile(const Bytes& file, std::size_t maxRecords);
+// A record filed under no category (a byte above 31) would be shown nowhere and never saved
+// back the same: the editor refuses such a file whole. Nothing when every record has one.
+std::optional<FileRefusal> categoryRefusal(const LibraryFile& library);
 // The file size that holds the category names and maxRecords records.
 std::size_t libraryFileSizeFor(std::size_t maxRecords);
 
@@ -57,11 +60,19 @@ struct ImportedPrograms {
     ScanResult scan; // of a SysEx or Program bank file: what was skipped
 };
 // What the library import takes from a file, in order: a raw Program bank's 128 Programs
-// named "PROGRAM -001"..; the Programs that a SysEx scan fills, in slot order; every record of
+// named "PROGRAM -001"..; every Program dump of a .syx collection; the Programs that a scan
+// of a Program bank file fills, in slot order; every record of
 // a Programs file; the 512 Programs of an all-data file. Refused when the file holds none of
 // them in the form its kind needs; other kinds give nothing.
 ReadResult<ImportedPrograms> importablePrograms(const Bytes& file, ProgramFileKind kind,
                                                 std::size_t maxRecords);
+
+// Every Program dump (slot or edit-buffer form) of a SysEx collection, in file order, however
+// many and whatever slots they name; a name message right after a dump names it, otherwise the
+// entry is "PROGRAM -001", "PROGRAM -002", ... by its place. Damaged messages are counted in
+// scan and left out.
+std::vector<ProgramRecord> collectSysExPrograms(const Bytes& file, std::size_t maxRecords,
+                                                ScanResult& scan);
 
 // The filled slots of a phantom bank in slot order, as its Programs file holds them.
 std::vector<ProgramRecord> filledPrograms(const ProgramBank& bank);

@@ -41,7 +41,9 @@ inline constexpr int kWavePointCount = 128;
 inline constexpr int kWaveDataSize = 2 * kWavePointCount;  // 256
 inline constexpr int kWaveThumbnailCount = kWaveCount + 1; // the last one is the template wave
 inline constexpr int kPhantomBankCount = 15;
-inline constexpr int kLibrarySize = 10001;
+inline constexpr int kLibrarySize = 10001; // room made at start; the library grows past it
+// Collections of hundreds of thousands of sounds exist; a library file of this many is 230 MB.
+inline constexpr int kLibraryCapacity = 1'000'000;
 inline constexpr int kMorpherSlotCount = 128;
 inline constexpr int kOffspringCount = 128;
 
@@ -198,8 +200,11 @@ struct InstrumentData {
     bool comboClipboardFull = false;
 
     std::vector<std::array<ProgramRecord, kSlotsPerBank>> phantomBanks; // 15 banks
-    std::vector<ProgramRecord> library;                                 // 10001 records
+    // Entries 0 .. libraryCount-1 are the library; the vector grows as entries are added, up to
+    // libraryCapacity.
+    std::vector<ProgramRecord> library;
     int libraryCount = 0;
+    std::size_t libraryCapacity = kLibraryCapacity;
     std::vector<ProgramRecord> morpherSlots; // 128
     std::vector<ProgramRecord> offspring;    // 128
 

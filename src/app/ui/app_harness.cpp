@@ -96,6 +96,7 @@ AppHarness::~AppHarness() {
     qApp->removeEventFilter(m_keyFilter.get());
     // The functions work on the sequencer window's sliders: they go first.
     delete m_sequencerFunctions.data();
+    deleteLibraryWindows();
     // The main window takes the windows shown inside it; the others were never parented.
     delete m_main.data();
     delete m_sequencer.data();
@@ -545,6 +546,7 @@ void AppHarness::createMainWindow() {
     wireCombo();
     wireTools();
     wireTrust();
+    wireLibrary();
     m_main->load();
     showUnusableSystems();
 }

@@ -30,6 +30,7 @@
 #include "instrument/outgoing.h"
 #include "instrument/stores.h"
 #include "instrument/views.h"
+#include "library/snapshots.h"
 #include "midi/bulk_pacing.h"
 #include "midi/bulk_receive.h"
 #include "midi/bulk_transmit.h"
@@ -76,6 +77,9 @@ class ProgramBankWindow;
 class SplashWindow;
 class SysExMonitorWindow;
 class TerminationSignals;
+class ProgramLibraryWindow;
+class PhantomBanksWindow;
+class SnapshotsWindow;
 
 class AppHarness : public QObject {
     Q_OBJECT
@@ -174,6 +178,17 @@ public:
     // The Wave Shape editor for oscillator 3 or 4, created on first use and shown in front.
     void openWaveEditor(int oscillator);
     [[nodiscard]] WaveEditorWindow* waveEditor() const;
+    // --- librarian: the Program library, the phantom banks and the snapshots ---
+    // Each is created on first use and shown in front.
+    void openLibrary();
+    void openPhantomBanks();
+    void openSnapshots();
+    // F7, "&Add Snapshot" and the snapshot button.
+    void takeSnapshot();
+    [[nodiscard]] ProgramLibraryWindow* libraryWindow() const;
+    [[nodiscard]] PhantomBanksWindow* phantomBanksWindow() const;
+    [[nodiscard]] SnapshotsWindow* snapshotsWindow() const;
+    [[nodiscard]] SnapshotList& snapshots() { return m_snapshots; }
     // Where the editing tools take their chance from; seeded from the clock.
     [[nodiscard]] RandomSource& random() { return m_random; }
 
@@ -259,6 +274,10 @@ private:
     void wirePlay();
     void wirePlayWindows();
     void togglePianoWithoutRecording();
+    // Librarian windows: main-window hooks, file-command refreshes and keys.
+    void wireLibrary();
+    void createSnapshotsWindow();
+    void deleteLibraryWindows();
 
     std::filesystem::path m_folder;
     Options m_options;
@@ -333,6 +352,11 @@ private:
     QPointer<JoystickWindow> m_joystick;
     QPointer<CcSlidersWindow> m_ccSliders;
     QPointer<ControllerSetupWindow> m_controllerSetup;
+    // Librarian.
+    SnapshotList m_snapshots;
+    QPointer<ProgramLibraryWindow> m_library;
+    QPointer<PhantomBanksWindow> m_phantomBanks;
+    QPointer<SnapshotsWindow> m_snapshotsWindow;
 
     bool m_started = false;
     bool m_dataLoaded = false;

@@ -286,6 +286,7 @@ TEST_F(FileCommandsTest, ImportAppendsInTheCurrentCategoryUpToTheLibrarySize) {
     EXPECT_EQ(data.library[2].category, "6");
     EXPECT_EQ(data.library[513].name, source.programBanks[3][127].name);
 
+    data.libraryCapacity = data.library.size();
     data.libraryCount = static_cast<int>(data.library.size()) - 10;
     answer(file("all.qvl"));
     EXPECT_EQ(commands.importIntoLibrary(1), 10);

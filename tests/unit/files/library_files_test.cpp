@@ -164,16 +164,73 @@ TEST(LibraryImport, EachKindDeliversItsPrograms) {
     Bytes syx = msg::programDump(0, 7, d7);
     const Bytes second = msg::programDump(0, 2, d2);
     syx.insert(syx.end(), second.begin(), second.end());
-    const auto fromSyx = importablePrograms(syx, ProgramFileKind::SysEx, 20000)->records;
-    ASSERT_EQ(fromSyx.size(), 2U); // slot order, not file order
-    EXPECT_EQ(fromSyx[0].data, d2);
-    EXPECT_EQ(fromSyx[0].name, "PROGRAM -003    ");
-    EXPECT_EQ(fromSyx[1].data, d7);
+    // A bank file's messages fill their slots; a .syx file is a collection (below).
+    const auto fromBank = importablePrograms(syx, ProgramFileKind::ProgramBank, 20000)->records;
+    ASSERT_EQ(fromBank.size(), 2U); // slot order, not file order
+    EXPECT_EQ(fromBank[0].data, d2);
+    EXPECT_EQ(fromBank[0].name, "PROGRAM -003    ");
+    EXPECT_EQ(fromBank[1].data, d7);
 
     EXPECT_EQ(importablePrograms(raw, ProgramFileKind::ProgramBank, 10)->records.size(), 10U);
     EXPECT_TRUE(importablePrograms(raw, ProgramFileKind::Other, 20000)->records.empty());
     EXPECT_EQ(importablePrograms(Bytes(5000, ' '), ProgramFileKind::SysEx, 20000).refusal().text,
               "no Program dumps in the file");
+}
+
+// A collection: dumps of any slots, repeated slots, edit-buffer dumps, names after some of
+// them, and damage between. Every dump is one entry, in file order.
+TEST(LibraryImport, ASysExCollectionGivesEveryDumpWithTheNameThatFollowsIt) {
+    test::RandomBytes rnd(8);
+    std::vector<std::string> data;
+    for (int i = 0; i < 200; ++i) {
+        data.push_back(rnd.text(kProgramDataSize));
+    }
+    Bytes syx;
+    auto append = [&syx](const Bytes& m) { syx.insert(syx.end(), m.begin(), m.end()); };
+    for (int i = 0; i < 200; ++i) {
+        append(msg::programDump(i % 4, 5, data[static_cast<std::size_t>(i)])); // all to slot 6
+        if (i % 2 == 0) {
+            append(msg::programName(i % 4, 5, padName("Sound " + std::to_string(i))));
+        }
+    }
+    append(msg::programName(0, 0, padName("orphan name"))); // after a name: names nothing
+    Bytes broken = msg::editBufferDump(data[0]);
+    broken[2] = 0x21; // another instrument's message of the same length
+    append(broken);
+    append(msg::editBufferDump(data[1]));
+    append(msg::programName(0, 0, padName("From edit")));
+
+    const auto got = importablePrograms(syx, ProgramFileKind::SysEx, 20000);
+    ASSERT_TRUE(got);
+    ASSERT_EQ(got->records.size(), 201U);
+    EXPECT_EQ(got->records[0].data, data[0]);
+    EXPECT_EQ(got->records[0].name, padName("Sound 0"));
+    EXPECT_EQ(got->records[1].data, data[1]);
+    EXPECT_EQ(got->records[1].name, "PROGRAM -002    ");
+    EXPECT_EQ(got->records[198].name, padName("Sound 198"));
+    EXPECT_EQ(got->records[199].data, data[199]);
+    EXPECT_EQ(got->records[200].data, data[1]);
+    EXPECT_EQ(got->records[200].name, padName("From edit"));
+    EXPECT_EQ(got->scan.loaded, 201);
+    EXPECT_EQ(got->scan.skipped, 1);
+
+    EXPECT_EQ(importablePrograms(syx, ProgramFileKind::SysEx, 10)->records.size(), 10U);
+}
+
+// A category byte the window has no place for: the editor refuses the whole file, so a load
+// changes nothing.
+TEST(LibraryFile, ACategoryAbove31IsRefused) {
+    auto records = libraryRecords(3, 9);
+    records[2].category = "32";
+    const auto lib = parseLibraryFile(buildLibraryFile({}, records, records.size()), 100);
+    ASSERT_TRUE(lib); // read as stored, so tools can say which entries are wrong
+    const auto why = categoryRefusal(*lib);
+    ASSERT_TRUE(why);
+    EXPECT_EQ(why->reason, FileRefusal::Reason::BadMessage);
+    EXPECT_EQ(why->at, 1024U + 2 * 230 + 229);
+    EXPECT_NE(why->text.find("record 3 has category 32"), std::string::npos);
+    records[2].category = "31";
+    EXPECT_FALSE(categoryRefusal(*parseLibraryFile(buildLibraryFile({}, records, 3), 100)));
 }
 
 TEST(ProgramFileKind, LastFourCharactersInAnyCase) {
