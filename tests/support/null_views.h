@@ -75,6 +75,7 @@ struct NullProgramBank : ProgramBankView {
     RefreshCount& count;
     void setRowName(int, int, const std::string& n) override { count.hit(n); }
     void showCurrentBank(int) override { count.hit(); }
+    void selectSlot(int, int, bool) override { count.hit(); }
 };
 
 struct NullComboEditor : ComboEditorView {

@@ -83,18 +83,11 @@ void AppHarness::openLibrary() {
         h.saveLibrary = [this] { return m_files->saveLibrary(); };
         h.loadLibrary = [this] { return m_files->loadLibraryWithDialog(); };
         h.importPrograms = [this](int category) { return m_files->importIntoLibrary(category); };
+        // The library's view of the banks calls a slot up exactly as the Program bank window does.
         h.selectInstrumentSlot = [this](int bank, int slot) {
-            EditorState& st = m_data.state;
-            st.currentProgramBank = bank;
-            st.currentProgramSlot = slot;
-            if (st.inComboMode()) {
-                m_stores.combo.applyComboValue(st.currentPart, combo::kProgramBank, bank);
-                m_stores.combo.applyComboValue(st.currentPart, combo::kProgramSlot, slot);
-            } else {
-                m_stores.mainSettings.applyValue(mainsetting::kProgramBank, bank);
-                m_stores.mainSettings.applyValue(mainsetting::kProgramSlot, slot);
+            if (m_views.programBank != nullptr) {
+                m_views.programBank->selectSlot(bank, slot, false);
             }
-            m_outgoing.sendIfOnline(msg::requestProgram(bank, slot));
         };
         h.makeCurrentBank = [this](int bank) {
             m_data.state.currentProgramBank = bank;

@@ -69,10 +69,11 @@ protected:
         return *w;
     }
     BankGrid* grid(int bank) const {
-        return harness->mainWindow()->findChild<BankGrid*>(QStringLiteral("PrGrid_%1").arg(bank));
+        // The Combo bank window names its lists and buttons alike: look inside this window only.
+        return harness->programBank()->findChild<BankGrid*>(QStringLiteral("PrGrid_%1").arg(bank));
     }
     QToolButton* button(const QString& name) const {
-        return harness->mainWindow()->findChild<QToolButton*>(name);
+        return harness->programBank()->findChild<QToolButton*>(name);
     }
     void click(int bank, int row, Qt::KeyboardModifiers mods = {}) {
         BankGrid* g = grid(bank);
@@ -222,7 +223,7 @@ TEST_F(BankWindow, RenameStoresSixteenCleanCharactersAndSendsTheName) {
     BankGrid* g = grid(0);
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {},
                        g->visualRect(g->rows().index(3, 1)).center());
-    auto* box = harness->mainWindow()->findChild<QLineEdit*>("RenTxT");
+    auto* box = harness->programBank()->findChild<QLineEdit*>("RenTxT");
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->isVisible());
     received.clear();
@@ -438,7 +439,7 @@ TEST_F(BankWindow, OfflineEditingChangesMemoryAndScreenButSendsNothing) {
     click(0, 1);
     harness->programBank()->pastePrograms();
     grid(0)->startRename(1);
-    harness->mainWindow()->findChild<QLineEdit*>("RenTxT")->setText("Quiet");
+    harness->programBank()->findChild<QLineEdit*>("RenTxT")->setText("Quiet");
     grid(0)->finishRename();
     EXPECT_TRUE(received.empty());
     EXPECT_EQ(harness->data().programBanks[0][1].data, programData(1));

@@ -101,14 +101,13 @@ TEST_F(ComboBank, ComboModeShowsItTopLeftBesideTheComboEditorAndProgramModeHides
 TEST_F(ComboBank, TheFourFixedChildrenShareTheAreaInBothModes) {
     MainWindow& main = startAndWait();
     main.resize(1920, 1080);
-    auto* programBank = new QWidget;
-    programBank->setObjectName(QStringLiteral("SndB"));
-    programBank->setMinimumSize(230, 100);
-    main.showFixedChild(programBank, FixedPlace::Left);
+    QWidget* programBank = main.findChild<QWidget*>(QStringLiteral("SndB"));
+    ASSERT_NE(programBank, nullptr);
     QApplication::processEvents();
     const QRect area = main.mdiArea()->viewport()->rect();
-    EXPECT_EQ(frameOf(programBank), QRect(0, 0, 230, area.height()));
-    EXPECT_EQ(frameOf(harness->programEditor()).left(), 230);
+    const int width = frameOf(programBank).width();
+    EXPECT_EQ(frameOf(programBank), QRect(0, 0, width, area.height()));
+    EXPECT_EQ(frameOf(harness->programEditor()).left(), width);
 
     enterComboMode();
     QApplication::processEvents();
@@ -132,7 +131,7 @@ TEST_F(ComboBank, TheFourFixedChildrenShareTheAreaInBothModes) {
 
     trigger("modePR");
     QApplication::processEvents();
-    EXPECT_EQ(frameOf(programBank), QRect(0, 0, 230, area.height()));
+    EXPECT_EQ(frameOf(programBank), QRect(0, 0, width, area.height()));
     EXPECT_EQ(frameOf(harness->programEditor()).top(), 0);
 }
 
