@@ -36,6 +36,15 @@ void AppHarness::wireBank() {
             m_main->showFeedback(text);
         }
     };
+    bank.compareWithEditBuffer = [this](int b, int slot) {
+        const ProgramRecord& stored =
+            m_data.programBanks.at(static_cast<std::size_t>(b)).at(static_cast<std::size_t>(slot));
+        ProgramRecord buffer;
+        buffer.data = m_stores.program.editBufferData();
+        buffer.name = m_stores.program.currentName();
+        openProgramCompare(buffer, QStringLiteral("Edit buffer"), stored,
+                           QString::fromStdString(slotLabel(b, slot)));
+    };
     m_programBank = new ProgramBankWindow(m_context, m_stores, *m_pickMenus, std::move(bank));
     KeyboardRoutingFilter::setWindowKind(m_programBank, WindowKind::ProgramBank);
     m_keys.setShortcutHandler(WindowKind::ProgramBank, [this](int key, KeyModifiers modifiers) {

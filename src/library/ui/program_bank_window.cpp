@@ -71,6 +71,17 @@ ProgramBankWindow::ProgramBankWindow(EditorContext& context, Stores& stores, Pic
             &ProgramBankWindow::loadProgram);
     connect(m_menus.soundAction(Item::Initialize), &QAction::triggered, this,
             &ProgramBankWindow::initializeProgram);
+    if (m_hooks.compareWithEditBuffer) {
+        m_menus.soundMenu()->addSeparator();
+        m_compare = m_menus.soundMenu()->addAction(QStringLiteral("Compare With…"));
+        m_compare->setObjectName(QStringLiteral("mnuCompareWith"));
+        connect(m_compare, &QAction::triggered, this, [this] {
+            const BankGrid* g = grid(m_menuBank);
+            if (g != nullptr && g->anchorRow() >= 0) {
+                m_hooks.compareWithEditBuffer(m_menuBank, g->anchorRow());
+            }
+        });
+    }
 
     m_ctx.views.programBank = this;
 }
@@ -295,6 +306,9 @@ void ProgramBankWindow::prepareSoundMenu(int bank) {
     }
     for (const Item item : {Item::Save, Item::Load, Item::Initialize}) {
         m_menus.soundAction(item)->setEnabled(selected);
+    }
+    if (m_compare != nullptr) {
+        m_compare->setEnabled(selected && slotFilled(bank, g->anchorRow()));
     }
 }
 

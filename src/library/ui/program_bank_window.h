@@ -51,6 +51,8 @@ public:
         // Questions; tests answer them. Unset, the message dialogs ask.
         std::function<int(const QString& text)> askQuestion; // OK 1, NO 2, Cancel 0
         std::function<bool(const QString& text)> askOkCancel;
+        // "Compare With…": the edit buffer against a stored slot. Unset, the item is not shown.
+        std::function<void(int bank, int slot)> compareWithEditBuffer;
     };
 
     enum class WidthMode { Narrow = 0, Wide = 1 };
@@ -132,6 +134,7 @@ private:
     Stores& m_stores;
     PickMenuHolder& m_menus;
     Hooks m_hooks;
+    QAction* m_compare = nullptr; // "Compare With…" in the Sound menu, when the hook is set
 
     std::array<BankGrid*, kProgramBankCount> m_grids{};
     std::array<QToolButton*, kProgramBankCount> m_bankButtons{};

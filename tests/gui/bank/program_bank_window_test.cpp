@@ -15,10 +15,12 @@
 #include "../shell/shell_fixture.h"
 #include "app/ui/pick_menu.h"
 #include "app/ui/theme.h"
+#include "editors/ui/program_compare_view.h"
 #include "editors/ui/program_editor_window.h"
 #include "instrument/messages.h"
 #include "library/ui/bank_grid.h"
 #include "library/ui/program_drag_mime.h"
+#include <QTreeWidget>
 
 namespace veltrix::testing {
 namespace {
@@ -536,6 +538,31 @@ TEST_F(BankWindow, NamesReceivedFromTheInstrumentShowInTheList) {
     harness->outgoing().sendIfOnline(msg::requestName(1, 2));
     EXPECT_TRUE(QTest::qWaitFor(
         [this] { return grid(1)->rows().name(2) == padName("From Instrument"); }, 2000));
+}
+
+TEST_F(BankWindow, CompareWithShowsTheEditBufferAgainstTheChosenSlot) {
+    ProgramBankWindow& w = start();
+    auto* compare = harness->mainWindow()->findChild<QAction*>("mnuCompareWith");
+    ASSERT_NE(compare, nullptr);
+    harness->data().programBanks[0][5] = ProgramRecord{};
+    click(0, 5);
+    w.prepareSoundMenu(0);
+    EXPECT_FALSE(compare->isEnabled()) << "an empty slot has nothing to compare";
+
+    click(0, 4);
+    QApplication::processEvents();
+    harness->data().programBanks[0][4] = program(3, "Bright Lead");
+    w.prepareSoundMenu(0);
+    ASSERT_TRUE(compare->isEnabled());
+    received.clear();
+    compare->trigger();
+    ProgramCompareWindow* window = harness->programCompareWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->view()->tree()->headerItem()->text(1), "Edit buffer");
+    EXPECT_EQ(window->view()->tree()->headerItem()->text(2), "A005");
+    EXPECT_EQ(window->view()->tree()->topLevelItem(0)->text(2), "Bright Lead");
+    EXPECT_TRUE(received.empty()) << "comparing sends nothing";
 }
 
 } // namespace
