@@ -155,6 +155,16 @@ void AppHarness::createSnapshotsWindow() {
     SnapshotsWindow::Hooks h;
     h.beep = [] { dialogdetail::beep(); };
     h.showHelp = [this] { showHelp(kHelpContents); };
+    h.compareWithEditBuffer = [this](const Snapshot& snapshot, const QString& number) {
+        ProgramRecord buffer;
+        buffer.data = m_stores.program.editBufferData();
+        buffer.name = m_stores.program.currentName();
+        ProgramRecord taken;
+        taken.data = snapshot.data;
+        taken.name = snapshot.name;
+        openProgramCompare(buffer, QStringLiteral("Edit buffer"), taken,
+                           QStringLiteral("Snapshot ") + number);
+    };
     m_snapshotsWindow = new SnapshotsWindow(m_context, m_stores.program, m_snapshots, std::move(h));
     KeyboardRoutingFilter::setWindowKind(m_snapshotsWindow, WindowKind::Snapshots);
 }

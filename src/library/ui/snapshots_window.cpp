@@ -48,6 +48,15 @@ SnapshotsWindow::SnapshotsWindow(EditorContext& context, ProgramStore& programs,
     m_rename = addMenuItem(
         m_editMenu, QStringLiteral("&Rename"), "mnuSnapRename", [this] { renameSnapshot(); },
         Qt::CTRL | Qt::Key_R);
+    if (m_hooks.compareWithEditBuffer) {
+        m_compare = addMenuItem(
+            m_editMenu, QStringLiteral("Compare With Edit Buffer"), "mnuSnapCompare", [this] {
+                const int row = m_grid->firstSelectedRow();
+                if (m_snapshots.valid(row)) {
+                    m_hooks.compareWithEditBuffer(m_snapshots.at(row), numberText(row));
+                }
+            });
+    }
     connect(m_editMenu, &QMenu::aboutToShow, this, [this] { updateEditMenu(); });
     QAction* help = m_bar->addAction(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuSnapHelp"));
@@ -144,6 +153,9 @@ void SnapshotsWindow::updateEditMenu() {
     const bool selected = gridRows() > 0 && m_grid->firstSelectedRow() >= 0;
     m_copy->setEnabled(selected);
     m_rename->setEnabled(selected);
+    if (m_compare != nullptr) {
+        m_compare->setEnabled(selected && m_snapshots.valid(m_grid->firstSelectedRow()));
+    }
     m_paste->setEnabled(m_ctx.data.programClipboard.hasContent &&
                         m_ctx.data.programClipboard.count > 0);
 }

@@ -30,6 +30,9 @@ public:
     struct Hooks {
         std::function<void()> beep;
         std::function<void()> showHelp;
+        // "Compare With Edit Buffer": the chosen snapshot against the edit buffer. Unset, the
+        // item is not shown.
+        std::function<void(const Snapshot& snapshot, const QString& number)> compareWithEditBuffer;
     };
 
     SnapshotsWindow(EditorContext& context, ProgramStore& programs, SnapshotList& snapshots,
@@ -74,6 +77,7 @@ private:
     QAction* m_copy = nullptr;
     QAction* m_paste = nullptr;
     QAction* m_rename = nullptr;
+    QAction* m_compare = nullptr; // only while the comparison hook is set
     ProgramTableModel* m_model = nullptr;
     ProgramTableView* m_grid = nullptr;
     QLabel* m_statusBar = nullptr;

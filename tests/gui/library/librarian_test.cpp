@@ -14,6 +14,7 @@
 
 #include "app/ui/display_text.h"
 #include "app/ui/message_dialogs.h"
+#include "editors/ui/program_compare_view.h"
 #include "files/atomic_write.h"
 #include "files/file_dialog_request.h"
 #include "files/library_files.h"
@@ -27,6 +28,7 @@
 #include "tests/gui/dialogs/modal_helper.h"
 #include "tests/gui/shell/shell_fixture.h"
 #include "tests/support/screenshots.h"
+#include <QTreeWidget>
 
 namespace veltrix::testing {
 namespace {
@@ -710,6 +712,29 @@ TEST_F(Librarian, SnapshotsF7TwiceAndTheFirstRecalled) {
     trigger("mnuAddSnapshot");
     EXPECT_EQ(w->numberText(0), "---");
     EXPECT_EQ(w->gridRows(), 3);
+}
+
+TEST_F(Librarian, ASnapshotComparesWithTheEditBuffer) {
+    startAndWait();
+    ProgramStore& store = harness->stores().program;
+    store.applyParameter(0, 5, 11);
+    store.showName("Taken");
+    trigger("mnuAddSnapshot");
+    store.applyParameter(0, 5, 77);
+    trigger("mnuViewSnapshots");
+    SnapshotsWindow* w = harness->snapshotsWindow();
+    ASSERT_NE(w, nullptr);
+    auto* compare = w->findChild<QAction*>("mnuSnapCompare");
+    ASSERT_NE(compare, nullptr);
+    w->grid()->selectRange(0, 0);
+    emit w->editMenu()->aboutToShow();
+    ASSERT_TRUE(compare->isEnabled());
+    compare->trigger();
+    ProgramCompareWindow* window = harness->programCompareWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->view()->tree()->headerItem()->text(2), "Snapshot 0");
+    EXPECT_EQ(window->view()->summary(), "1 parameter differs.");
 }
 
 TEST_F(Librarian, SnapshotsRenameCopyPasteAndAuditionSwitch) {
