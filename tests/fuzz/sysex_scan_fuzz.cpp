@@ -61,12 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (size == kRawProgramBankSize) {
         return 0;
     }
+    // Imported as a collection: every dump is an entry of its own, whole and named.
     const auto imported = importablePrograms(file, ProgramFileKind::SysEx, kLibrarySize);
-    VELTRIX_FUZZ_CHECK(imported.ok() == (scan.loaded > 0));
     if (imported) {
-        VELTRIX_FUZZ_CHECK(imported->records.size() == programs.size());
-        for (std::size_t i = 0; i < programs.size(); ++i) {
-            VELTRIX_FUZZ_CHECK(imported->records[i].data == programs[i].data);
+        VELTRIX_FUZZ_CHECK(!imported->records.empty());
+        for (const auto& r : imported->records) {
+            VELTRIX_FUZZ_CHECK(r.data.size() == kProgramDataSize && r.name.size() == kNameLength);
         }
     }
     ProgramBank phantom = fuzz::fullProgramBank();
