@@ -652,14 +652,18 @@ bool ProgramLibraryWindow::sendRecordsToBank(const std::vector<ProgramRecord>& r
     return true;
 }
 
-void ProgramLibraryWindow::sendEntriesToBank() {
-    const std::vector<int> entries = selectedEntries();
-    if (entries.empty()) {
-        return;
-    }
+std::vector<ProgramRecord> ProgramLibraryWindow::selectedRecords() const {
     std::vector<ProgramRecord> records;
-    for (int index : entries) {
+    for (int index : selectedEntries()) {
         records.push_back(m_library.entry(index));
+    }
+    return records;
+}
+
+void ProgramLibraryWindow::sendEntriesToBank() {
+    const std::vector<ProgramRecord> records = selectedRecords();
+    if (records.empty()) {
+        return;
     }
     sendRecordsToBank(records);
 }
@@ -759,13 +763,9 @@ std::vector<ProgramRecord> ProgramLibraryWindow::clipboardRecords() const {
 }
 
 void ProgramLibraryWindow::copyEntries() {
-    const std::vector<int> entries = selectedEntries();
-    if (entries.empty()) {
+    const std::vector<ProgramRecord> records = selectedRecords();
+    if (records.empty()) {
         return;
-    }
-    std::vector<ProgramRecord> records;
-    for (int index : entries) {
-        records.push_back(m_library.entry(index));
     }
     toClipboard(records);
 }

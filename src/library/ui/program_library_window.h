@@ -144,6 +144,8 @@ private:
     void addAndShow(const std::vector<ProgramRecord>& records, int category);
     // The selected list rows as library indices, top to bottom.
     [[nodiscard]] std::vector<int> selectedEntries() const;
+    // The records of those entries, in the same order.
+    [[nodiscard]] std::vector<ProgramRecord> selectedRecords() const;
     void toClipboard(const std::vector<ProgramRecord>& records);
     [[nodiscard]] std::vector<ProgramRecord> clipboardRecords() const;
     // The question, then the records into slots r.. of the window bank; false when cancelled.
