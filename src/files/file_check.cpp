@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 
 #include "files/sysex_walk.h"
 #include "instrument/messages.h"
@@ -33,10 +34,17 @@ std::string hexByte(std::uint8_t b) {
 }
 
 std::string outside(std::string_view name, int value, int low, int high) {
-    std::string text = "\"";
+    constexpr std::size_t kNumbersAndWords = 40;
+    std::string text;
+    text.reserve(name.size() + kNumbersAndWords);
+    text += '"';
     text += name;
-    text += "\" is " + std::to_string(value) + ", outside " + std::to_string(low) + ".." +
-            std::to_string(high);
+    text += "\" is ";
+    text += std::to_string(value);
+    text += ", outside ";
+    text += std::to_string(low);
+    text += "..";
+    text += std::to_string(high);
     return text;
 }
 
@@ -79,16 +87,22 @@ void checkProgramData(std::vector<FileProblem>& out, const std::string& where,
     }
 }
 
+// A random file holds a problem in nearly every value: the texts are built only for the
+// values that are out of range.
 void checkComboValue(std::vector<FileProblem>& out, const std::string& where,
                      const Catalogue& catalogue, int section, int setting, int value) {
     if (section == kComboNameSection) {
-        checkRange(out, where, "name character " + std::to_string(setting + 1), value,
-                   kLowestNameCharacter, kHighestNameCharacter);
+        if (value < kLowestNameCharacter || value > kHighestNameCharacter) {
+            out.push_back({where, outside("name character " + std::to_string(setting + 1), value,
+                                          kLowestNameCharacter, kHighestNameCharacter)});
+        }
         return;
     }
     const auto& info = catalogue.comboSetting(setting);
-    checkRange(out, where + " part " + std::to_string(section + 1), info.name, value, info.minimum,
-               info.maximum);
+    if (value < info.minimum || value > info.maximum) {
+        out.push_back({where + " part " + std::to_string(section + 1),
+                       outside(info.name, value, info.minimum, info.maximum)});
+    }
 }
 
 void checkComboData(std::vector<FileProblem>& out, const std::string& where,
@@ -287,7 +301,11 @@ std::vector<FileProblem> checkFile(const FileContents& contents, const Bytes& by
         out = checkMessages(bytes, catalogue);
     }
     auto records = checkRecords(contents, catalogue);
-    out.insert(out.end(), records.begin(), records.end());
+    if (out.empty()) {
+        return records;
+    }
+    out.insert(out.end(), std::make_move_iterator(records.begin()),
+               std::make_move_iterator(records.end()));
     return out;
 }
 
