@@ -26,8 +26,9 @@ function(veltrix_gtest name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   # Tests that read committed files find them here; __FILE__ may be relative under ccache.
   target_compile_definitions(${name} PRIVATE VELTRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # A hung test fails after five minutes instead of holding the run for ctest's 25.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
 
 # A GUI test executable: GoogleTest with a QApplication made by the shared main.
@@ -40,5 +41,5 @@ function(veltrix_gui_test name dir)
   target_link_libraries(${name} PRIVATE veltrix_ui veltrix_gui_main Qt6::Test GTest::gtest
                         GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()

@@ -2,22 +2,31 @@
 // MIDI program) can talk to it over a real MIDI transport. Runs until SIGINT or SIGTERM.
 //
 //   veltrix-sim [--api jack|alsa|all] [--model poly|mono] [--version b11,b12,b13,b14]
-//               [--name PORTNAME] [--knobs MS] [--corrupt-slot B005]
+//               [--name PORTNAME] [--knobs MS] [--corrupt-slot B005] [--with-parent]
 //
 // --knobs makes the instrument turn a knob every MS milliseconds, as a user at its panel.
 // --corrupt-slot makes the instrument keep a wrong value in every Program stored into that
 // slot, to try the editor's "Verify after sending" by hand.
+// --with-parent makes it stop when the program that started it is gone, so a test that dies
+// does not leave it running (and holding the test runner's output open).
 
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#define VELTRIX_SIM_HAS_PARENT_CHECK 1
+#endif
 
 #include "midi/backends/rtmidi_backend.h"
 #include "midi/backends/rtmidi_virtual_ports.h"
@@ -34,6 +43,7 @@ extern "C" void onSignal(int) {
 constexpr int kExitUsage = 2;
 constexpr int kExitNoPorts = 1;
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
+constexpr auto kCloseLimit = std::chrono::seconds(2);
 constexpr int kKnobParameter = 16; // a filter cutoff sweep is the most audible demo
 constexpr int kKnobRange = 128;
 
@@ -45,6 +55,30 @@ struct Options {
     int knobMs = 0;
     int corruptBank = -1;
     int corruptSlot = -1;
+    bool withParent = false;
+};
+
+// Whether the program that started the simulator is gone (it then belongs to another parent).
+class ParentWatch {
+public:
+    explicit ParentWatch(bool enabled) : m_enabled(enabled) {
+#ifdef VELTRIX_SIM_HAS_PARENT_CHECK
+        m_parent = ::getppid();
+#endif
+    }
+    [[nodiscard]] bool parentGone() const {
+#ifdef VELTRIX_SIM_HAS_PARENT_CHECK
+        return m_enabled && ::getppid() != m_parent;
+#else
+        return false;
+#endif
+    }
+
+private:
+    bool m_enabled;
+#ifdef VELTRIX_SIM_HAS_PARENT_CHECK
+    pid_t m_parent = 0;
+#endif
 };
 
 // "B005" -> bank 1, slot 4.
@@ -87,6 +121,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.name = argv[++i];
         } else if (arg == "--knobs" && hasValue) {
             o.knobMs = std::stoi(argv[++i]);
+        } else if (arg == "--with-parent") {
+            o.withParent = true;
         } else if (arg == "--corrupt-slot" && hasValue) {
             if (!parseSlotLabel(argv[++i], o.corruptBank, o.corruptSlot)) {
                 return false;
@@ -112,7 +148,7 @@ int main(int argc, char** argv) {
         if (!parse(argc, argv, options)) {
             std::cerr << "usage: veltrix-sim [--api jack|alsa|all] [--model poly|mono] "
                          "[--version b11,b12,b13,b14] [--name PORTNAME] [--knobs MS] "
-                         "[--corrupt-slot B005]\n";
+                         "[--corrupt-slot B005] [--with-parent]\n";
             return kExitUsage;
         }
     } catch (const std::exception&) {
@@ -120,6 +156,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    const ParentWatch parent(options.withParent);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
@@ -173,7 +210,7 @@ int main(int argc, char** argv) {
 
     auto nextKnob = std::chrono::steady_clock::now();
     int knobValue = 0;
-    while (g_stop == 0) {
+    while (g_stop == 0 && !parent.parentGone()) {
         std::deque<std::pair<std::size_t, veltrix::Bytes>> batch;
         {
             std::unique_lock lock(inbox.mutex);
@@ -192,5 +229,12 @@ int main(int argc, char** argv) {
         }
     }
     std::cout << "veltrix-sim: stopped" << std::endl;
+    // Closing the ports waits on the MIDI server, and a JACK server that a peer left by dying
+    // can keep that wait going for ever. The simulator has nothing to save: after a moment it
+    // ends without waiting.
+    std::thread([] {
+        std::this_thread::sleep_for(kCloseLimit);
+        std::_Exit(0);
+    }).detach();
     return 0;
 }

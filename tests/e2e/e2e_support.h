@@ -29,6 +29,8 @@ class SimProcess {
 public:
     explicit SimProcess(std::vector<std::string> args) {
         args.insert(args.begin(), VELTRIX_SIM_PATH);
+        // Should the test die, the simulator goes too instead of holding ctest's output open.
+        args.emplace_back("--with-parent");
         std::vector<char*> argv;
         for (auto& a : args) {
             argv.push_back(a.data());
