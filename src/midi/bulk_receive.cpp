@@ -139,6 +139,7 @@ void BulkReceiveEngine::start() {
     cancelReplyTimer();
     m_job.awaited.reset();
     m_job.answeredRepeats.clear();
+    m_job.lastProgram.reset();
     m_job.retries = 0;
     m_job.display.waitingFor.clear();
     setStatus(kCheckMidiCommunication);
@@ -301,6 +302,7 @@ void BulkReceiveEngine::programReceived(int bank, int slot) {
     if (!takeReply(opcode::kProgramDump, bank, slot)) {
         return;
     }
+    m_job.lastProgram = BulkReply{opcode::kProgramDump, bank, slot};
     setProgress(slot + 1);
     if (slot < kLastSlot) {
         setStatus("Receiving Bank " + bankLetter(bank) + " Program: " + std::to_string(slot + 1));
@@ -323,6 +325,9 @@ void BulkReceiveEngine::nameReceived(int bank, int slot) {
     const int job = st.bulkJob;
     if (!running() || !(isProgramBankJob(job) || job == bulkjob::kAllPrograms)) {
         return;
+    }
+    if (st.isPoly() && m_job.lastProgram != BulkReply{opcode::kProgramDump, bank, slot}) {
+        return; // its dump was lost: the reply timer asks for both again
     }
     if (!takeReply(opcode::kProgramName, bank, slot)) {
         return;

@@ -7,7 +7,8 @@
 //
 // The mono Veltrix answers a Program request with the dump alone, so its banks arrive as 128
 // dumps followed by 128 requested names. The Poly-Veltrix sends the name right after each
-// dump; both replies schedule the next Program, the later replacing the earlier while it waits.
+// dump; both replies schedule the next Program, the later replacing the earlier while it waits
+// (a name whose dump has not come moves nothing).
 //
 // Cables and interfaces do drop bytes, so a request whose reply has not come within the time the
 // exchange takes on the wire plus a generous margin is asked again, at most kReplyRetries
@@ -71,6 +72,10 @@ struct ReceiveJob {
     // Replies taken for requests that had to be asked again: a late answer to one of the
     // earlier copies is the same reply once more and moves nothing.
     std::vector<BulkReply> answeredRepeats;
+    // The last Program dump taken. On the Poly-Veltrix a name moves the job on only after the
+    // dump of its slot: when a dump is lost on the way and its name arrives, the request is
+    // asked again instead of leaving the slot as it was.
+    std::optional<BulkReply> lastProgram;
     int retries = 0;      // of the awaited request
     int repeatsAsked = 0; // in the whole job
     TimerId pauseTimer = 0;

@@ -394,6 +394,33 @@ TEST(BulkReceive, ThePolyNameReplacesTheWaitingProgramRequestAndRestartsThePause
     EXPECT_EQ(r.data.programBanks[1][0].name, "Late Name       ");
 }
 
+TEST(BulkReceive, APolyNameWhoseDumpWasLostMovesNothingAndTheProgramIsAskedForAgain) {
+    BulkRig r(InstrumentModel::PolyVeltrix);
+    r.answering = false;
+    startJob(r, bulkjob::kProgramBankA + 1);
+    r.fromInstrument(msg::programDump(1, 0, testing::sampleProgram(1)));
+    r.fromInstrument(msg::programName(1, 0, "First           "));
+    r.scheduler.advance(1000);
+    ASSERT_EQ(r.requests().back(), msg::requestProgram(1, 1));
+
+    // The dump for B002 is lost on the way; only its name arrives.
+    r.fromInstrument(msg::programName(1, 1, "Second          "));
+    r.scheduler.advance(1000);
+    EXPECT_EQ(r.requests().size(), 2U) << "the job went on without B002's dump";
+    r.scheduler.advance(
+        replyTimeoutMs({opcode::kRequestProgram, 1, 1}, r.data.state.instrumentModel));
+    ASSERT_EQ(r.requests().size(), 3U);
+    EXPECT_EQ(r.requests().back(), msg::requestProgram(1, 1));
+
+    const std::string second = testing::sampleProgram(2);
+    r.fromInstrument(msg::programDump(1, 1, second));
+    r.fromInstrument(msg::programName(1, 1, "Second          "));
+    r.scheduler.advance(1000);
+    EXPECT_EQ(r.requests().back(), msg::requestProgram(1, 2));
+    EXPECT_EQ(r.data.programBanks[1][1].data, second);
+    EXPECT_EQ(r.data.programBanks[1][1].name, "Second          ");
+}
+
 TEST(BulkReceive, StartAgainRestartsFromTheFirstRequest) {
     BulkRig r(InstrumentModel::Veltrix);
     startJob(r, bulkjob::kProgramBankA);
