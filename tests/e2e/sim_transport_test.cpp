@@ -163,5 +163,22 @@ TEST_F(SimTransport, TheFirstMessageAfterOpeningThePortsArrives) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(SimTransport, ClosingThePortsWhileDumpsAreStillGoingOutIsSafe) {
+    // The output's process cycle may still be taking messages from its buffer when the port
+    // closes; the process must not crash, and the next opening works as the first.
+    constexpr int kRounds = 15;
+    constexpr int kDumps = 8;
+    for (int i = 0; i < kRounds; ++i) {
+        for (int k = 0; k < kDumps; ++k) {
+            outgoing->sendSysEx(msg::programDump(1, k, randomData(kProgramDataSize)));
+        }
+        ports->closePorts();
+        ports->openPorts();
+        ASSERT_TRUE(ports->outputOpen());
+    }
+    EXPECT_TRUE(ask(msg::deviceInquiry(), isDeviceInquiryReply));
+    EXPECT_TRUE(messages.empty());
+}
+
 } // namespace
 } // namespace veltrix

@@ -170,11 +170,7 @@ public:
         if (!m_midi) {
             return;
         }
-        try {
-            m_midi->closePort();
-        } catch (...) {
-        }
-        m_midi.reset();
+        rtmidi::retireOutput(m_midi);
         m_link.settle(false);
         m_link = {};
     }

@@ -1,5 +1,8 @@
 #include "midi/backends/rtmidi_support.h"
 
+#include <chrono>
+#include <thread>
+
 namespace veltrix::rtmidi {
 
 std::string apiName(RtMidi::Api api) {
@@ -58,6 +61,23 @@ void ErrorSink::report(RtMidiError::Type type, const std::string& text) {
     if (forward) {
         forward(readable(text));
     }
+}
+
+void retireOutput(std::unique_ptr<RtMidiOut>& out) {
+    if (!out) {
+        return;
+    }
+    // Long enough for a process cycle pre-empted on a busy machine to end.
+    constexpr std::chrono::milliseconds kJackCycleGrace{100};
+    try {
+        const bool jack = out->getCurrentApi() == RtMidi::UNIX_JACK;
+        out->closePort();
+        if (jack) {
+            std::this_thread::sleep_for(kJackCycleGrace);
+        }
+    } catch (...) { // RtMidiError among them
+    }
+    out.reset();
 }
 
 } // namespace veltrix::rtmidi

@@ -5,6 +5,7 @@
 
 #include <RtMidi.h>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -48,5 +49,11 @@ private:
     std::string m_captured;
     MidiInputPort::ErrorCallback m_forward;
 };
+
+// Closes and deletes an output. RtMidi's JACK output frees its ring buffer before it stops the
+// client's process thread, so a cycle that was already running when the port closed could
+// read freed memory: the port is closed first (cycles that start later do nothing) and the
+// object goes only after a grace far longer than a cycle's work.
+void retireOutput(std::unique_ptr<RtMidiOut>& out);
 
 } // namespace veltrix::rtmidi

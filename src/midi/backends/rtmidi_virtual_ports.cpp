@@ -102,7 +102,7 @@ void RtMidiVirtualPorts::close() {
     } catch (...) {
     }
     m_impl->in.reset();
-    m_impl->out.reset();
+    rtmidi::retireOutput(m_impl->out);
 }
 
 bool RtMidiVirtualPorts::isOpen() const {
