@@ -4,16 +4,13 @@
 
 #include "instrument/codec.h"
 #include "instrument/messages.h"
+#include "instrument/slot_range.h"
 
 namespace veltrix {
 
 namespace {
 
 constexpr std::size_t kComboDumpDataStart = 7; // position 8
-
-bool validComboSlot(int bank, int slot) {
-    return bank >= 0 && bank < kComboBankCount && slot >= 0 && slot < kSlotsPerBank;
-}
 
 std::string threeDigits(int n) {
     char buf[16];
@@ -156,7 +153,7 @@ void ComboStore::receiveComboDump(const Bytes& message) {
     }
     const int bank = m[5];
     const int slot = m[6];
-    if (!validComboSlot(bank, slot)) {
+    if (!isComboSlot(bank, slot)) {
         return;
     }
     const std::string data = unpackString(std::string(
@@ -233,7 +230,7 @@ void ComboStore::sendCombo(const std::string& data, const std::string& name) {
 }
 
 void ComboStore::writeComboToSlot(const ComboRecord& record, int bank, int slot) {
-    if (!validComboSlot(bank, slot)) {
+    if (!isComboSlot(bank, slot)) {
         return;
     }
     const Bytes dump = msg::comboDump(bank, slot, record.data);
@@ -247,7 +244,7 @@ void ComboStore::writeComboToSlot(const ComboRecord& record, int bank, int slot)
 }
 
 void ComboStore::renameComboSlot(const std::string& name, int bank, int slot) {
-    if (!validComboSlot(bank, slot)) {
+    if (!isComboSlot(bank, slot)) {
         return;
     }
     const std::string padded = padName(name);

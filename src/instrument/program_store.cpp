@@ -4,6 +4,7 @@
 
 #include "instrument/codec.h"
 #include "instrument/messages.h"
+#include "instrument/slot_range.h"
 
 namespace veltrix {
 
@@ -19,9 +20,6 @@ constexpr int kLastUserWave = kWaveCount - 1;
 
 bool validPart(int part) {
     return part >= 0 && part < kPartCount;
-}
-bool validSlot(int bank, int slot) {
-    return bank >= 0 && bank < kProgramBankCount && slot >= 0 && slot < kSlotsPerBank;
 }
 
 // Envelope thumbnail (1..3) drawn from an envelope time or level, 0 for anything else.
@@ -250,7 +248,7 @@ void ProgramStore::receiveProgramDump(const Bytes& message) {
         bank = m[5];
         slot = m[6];
         // A bank or slot the editor has no room for would only corrupt the selection.
-        if (!validSlot(bank, slot)) {
+        if (!isProgramSlot(bank, slot)) {
             return;
         }
         if (!st.bulkTransfer) {
@@ -312,7 +310,7 @@ void ProgramStore::receiveProgramName(const Bytes& message) {
     }
     const int bank = m[5];
     const int slot = m[6];
-    if (!validSlot(bank, slot)) {
+    if (!isProgramSlot(bank, slot)) {
         return;
     }
     std::string name(m.begin() + kNameStart, m.begin() + kNameStart + kNameLength);
@@ -342,7 +340,7 @@ void ProgramStore::showKnownName() {
     // the previous Program's name. A name message that follows replaces it.
     const EditorState& st = m_ctx.state();
     // In Combo mode the parts play Programs of their own, not the current slot's.
-    if (st.inComboMode() || !validSlot(st.currentProgramBank, st.currentProgramSlot)) {
+    if (st.inComboMode() || !isProgramSlot(st.currentProgramBank, st.currentProgramSlot)) {
         return;
     }
     const std::string& stored = m_ctx.data
@@ -427,7 +425,7 @@ void ProgramStore::sendProgramToEditBuffer(const std::string& data, const std::s
 }
 
 void ProgramStore::writeProgramToSlot(const ProgramRecord& record, int bank, int slot) {
-    if (!validSlot(bank, slot)) {
+    if (!isProgramSlot(bank, slot)) {
         return;
     }
     const Bytes dump = msg::programDump(bank, slot, record.data);
@@ -442,7 +440,7 @@ void ProgramStore::writeProgramToSlot(const ProgramRecord& record, int bank, int
 }
 
 void ProgramStore::renameProgramSlot(const std::string& name, int bank, int slot) {
-    if (!validSlot(bank, slot)) {
+    if (!isProgramSlot(bank, slot)) {
         return;
     }
     const std::string padded = padName(name);

@@ -1,18 +1,8 @@
 #include "library/write_to_slot.h"
 
+#include "instrument/slot_range.h"
+
 namespace veltrix {
-
-namespace {
-
-bool validProgramSlot(int bank, int slot) {
-    return bank >= 0 && bank < kProgramBankCount && slot >= 0 && slot < kSlotsPerBank;
-}
-
-bool validComboSlot(int bank, int slot) {
-    return bank >= 0 && bank < kComboBankCount && slot >= 0 && slot < kSlotsPerBank;
-}
-
-} // namespace
 
 std::vector<std::string> combosUsingProgram(const ComboBanks& combos, int bank, int slot) {
     std::vector<std::string> uses;
@@ -41,7 +31,7 @@ std::vector<std::string> combosUsingProgram(const ComboBanks& combos, int bank, 
 
 void writeEditBufferToSlot(EditorContext& context, Stores& stores, const std::string& name,
                            int bank, int slot) {
-    if (!validProgramSlot(bank, slot)) {
+    if (!isProgramSlot(bank, slot)) {
         return;
     }
     ProgramRecord record;
@@ -58,7 +48,7 @@ void writeEditBufferToSlot(EditorContext& context, Stores& stores, const std::st
 
 void writeComboEditBufferToSlot(EditorContext& context, Stores& stores, const std::string& name,
                                 int bank, int slot) {
-    if (!validComboSlot(bank, slot)) {
+    if (!isComboSlot(bank, slot)) {
         return;
     }
     const std::string padded = padName(name);

@@ -3,20 +3,10 @@
 #include <cstdio>
 
 #include "instrument/messages.h"
+#include "instrument/slot_range.h"
 #include "midi/dispatcher.h"
 
 namespace veltrix {
-
-namespace {
-
-bool validProgramSlot(int bank, int slot) {
-    return bank >= 0 && bank < kProgramBankCount && slot >= 0 && slot < kSlotsPerBank;
-}
-bool validComboSlot(int bank, int slot) {
-    return bank >= 0 && bank < kComboBankCount && slot >= 0 && slot < kSlotsPerBank;
-}
-
-} // namespace
 
 std::string describeFetchItem(const FetchItem& item) {
     switch (item.kind) {
@@ -154,7 +144,7 @@ bool ScratchFetch::takeReply(const Bytes& message) {
     bool isName = false;
     switch (p.kind) {
     case MessageKind::ProgramDump:
-        if (!validProgramSlot(p.bank, p.slot)) {
+        if (!isProgramSlot(p.bank, p.slot)) {
             return true;
         }
         mem.programs[static_cast<std::size_t>(p.bank)][static_cast<std::size_t>(p.slot)].data =
@@ -162,7 +152,7 @@ bool ScratchFetch::takeReply(const Bytes& message) {
         got = {FetchKind::Program, p.bank, p.slot};
         break;
     case MessageKind::ProgramName:
-        if (!validProgramSlot(p.bank, p.slot)) {
+        if (!isProgramSlot(p.bank, p.slot)) {
             return true;
         }
         mem.programs[static_cast<std::size_t>(p.bank)][static_cast<std::size_t>(p.slot)].name =
@@ -171,7 +161,7 @@ bool ScratchFetch::takeReply(const Bytes& message) {
         isName = true;
         break;
     case MessageKind::ComboDump:
-        if (!validComboSlot(p.bank, p.slot)) {
+        if (!isComboSlot(p.bank, p.slot)) {
             return true;
         }
         mem.combos[static_cast<std::size_t>(p.bank)][static_cast<std::size_t>(p.slot)] =

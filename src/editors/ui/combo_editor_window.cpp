@@ -26,6 +26,7 @@
 #include "instrument/combo_store.h"
 #include "instrument/editor_context.h"
 #include "instrument/program_store.h"
+#include "instrument/slot_range.h"
 
 namespace veltrix {
 
@@ -312,7 +313,7 @@ void ComboEditorWindow::Set_CPGrid() {
         const auto& settings = m_ctx.data.comboEditBuffer[static_cast<std::size_t>(p)];
         const int bank = settings[combo::kProgramBank];
         const int slot = settings[combo::kProgramSlot];
-        if (bank >= 0 && bank < kProgramBankCount && slot >= 0 && slot < kSlotsPerBank) {
+        if (isProgramSlot(bank, slot)) {
             setGridCell(
                 p, kComboProgramNameColumn,
                 m_ctx.data

@@ -17,6 +17,7 @@
 #include "app/ui/pick_menu.h"
 #include "app/ui/theme.h"
 #include "instrument/messages.h"
+#include "instrument/slot_range.h"
 #include "library/ui/bank_grid.h"
 #include "library/ui/slot_list_model.h"
 
@@ -286,7 +287,7 @@ void ProgramBankWindow::renamed(int bank, int row, const QString& text) {
 // --- the Sound menu ---------------------------------------------------------------------------
 
 bool ProgramBankWindow::slotFilled(int bank, int slot) const {
-    return bank >= 0 && bank < kProgramBankCount && slot >= 0 && slot < kSlotsPerBank &&
+    return isProgramSlot(bank, slot) &&
            !m_ctx.data.programBanks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)]
                 .isEmpty();
 }
