@@ -2,6 +2,10 @@
 
 // Time seam: everything the editor does on a timer goes through a Scheduler, so tests can run
 // timer-driven work in virtual time. The Qt implementation lives in the ui layer.
+//
+// Timers take whole milliseconds, as the editor's pacing does. The simulated instrument's
+// cable needs finer steps (a MIDI byte takes 0.32 ms), so a scheduler also tells the time and
+// takes one-shot delays in microseconds; a real clock rounds those up to its millisecond.
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +24,11 @@ public:
     virtual TimerId startRepeating(int intervalMs, std::function<void()> callback) = 0;
     // Cancelling an unknown or finished timer does nothing.
     virtual void cancel(TimerId id) = 0;
+
+    // Microseconds on a steady clock: the monotonic clock of the machine, or virtual time.
+    [[nodiscard]] virtual std::int64_t nowUs() const;
+    // Runs callback once after delayUs; here rounded up to whole milliseconds.
+    virtual TimerId startOneShotUs(std::int64_t delayUs, std::function<void()> callback);
 };
 
 // Virtual time for tests and benchmarks: nothing runs until advance() is called.
@@ -28,25 +37,31 @@ public:
     TimerId startOneShot(int intervalMs, std::function<void()> callback) override;
     TimerId startRepeating(int intervalMs, std::function<void()> callback) override;
     void cancel(TimerId id) override;
+    [[nodiscard]] std::int64_t nowUs() const override { return m_nowUs; }
+    // Exact to the microsecond in virtual time.
+    TimerId startOneShotUs(std::int64_t delayUs, std::function<void()> callback) override;
 
     // Moves virtual time forward, running due timers in time order (ties in start order).
     void advance(std::int64_t ms);
     // Runs timers until none is left or maxMs of virtual time has passed.
     void runUntilIdle(std::int64_t maxMs = 24LL * 3600 * 1000);
 
-    [[nodiscard]] std::int64_t now() const { return m_now; }
+    // Whole milliseconds of virtual time passed.
+    [[nodiscard]] std::int64_t now() const { return m_nowUs / kUsPerMs; }
     [[nodiscard]] std::size_t pending() const { return m_timers.size(); }
 
 private:
+    static constexpr std::int64_t kUsPerMs = 1000;
     struct Timer {
-        std::int64_t due;
-        int interval;
+        std::int64_t dueUs;
+        std::int64_t intervalUs;
         bool repeating;
         std::function<void()> callback;
     };
-    bool runNext(std::int64_t limit);
+    TimerId add(std::int64_t delayUs, bool repeating, std::function<void()> callback);
+    bool runNext(std::int64_t limitUs);
 
-    std::int64_t m_now = 0;
+    std::int64_t m_nowUs = 0;
     TimerId m_next = 1;
     std::map<TimerId, Timer> m_timers;
 };
