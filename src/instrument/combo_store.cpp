@@ -50,6 +50,7 @@ void ComboStore::applyComboValue(int q, int n, int v) {
     if (q < 0 || q >= kComboSectionCount || n < 0 || n >= kComboSettingsPerPart) {
         return;
     }
+    m_ctx.beforeUserEdit();
     EditorState& st = m_ctx.state();
     const int old = m_ctx.data.comboEditBuffer[q][n];
     m_ctx.data.comboEditBuffer[q][n] = static_cast<std::int16_t>(v);

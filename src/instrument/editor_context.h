@@ -4,6 +4,8 @@
 // and the registry of windows. Created once by the application (or a test) and handed to the
 // stores by reference; it owns nothing.
 
+#include <functional>
+
 #include "instrument/catalogue.h"
 #include "instrument/edit_history.h"
 #include "instrument/instrument_data.h"
@@ -34,6 +36,17 @@ struct EditorContext {
     Views& views;
     // Undo and redo of the user's edits, one history per edited object; the stores keep it.
     EditHistories history;
+    // Applies the changes from the instrument that still wait in the incoming queues; set by
+    // the queues while they exist.
+    std::function<void()> applyQueuedIncoming;
+
+    // A user's edit is about to change a value: what the instrument changed before it is
+    // applied first, so both land in the order they happened and the edit is the last word.
+    void beforeUserEdit() const {
+        if (!state().displayOnly && applyQueuedIncoming) {
+            applyQueuedIncoming();
+        }
+    }
 };
 
 // Sets DisplayOnly for a scope and puts back what it found, so nested applies of received

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,9 @@ struct EditorState {
     bool offlineEditing = false;
     bool sysExMonitor = false;
     int sequenceLength = kStepsPerSequence;
+    // The model the instrument named in its last device inquiry reply; unknown until one came.
+    // Bulk jobs check it against instrumentModel, the user's choice.
+    std::optional<InstrumentModel> reportedModel;
 
     [[nodiscard]] bool isPoly() const { return instrumentModel == InstrumentModel::PolyVeltrix; }
     [[nodiscard]] bool inComboMode() const { return comboMode == 1; }

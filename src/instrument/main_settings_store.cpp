@@ -51,6 +51,7 @@ void MainSettingsStore::applyValue(int i, int v) {
     if (i < 0 || i >= kMainSettingsCells) {
         return;
     }
+    m_ctx.beforeUserEdit();
     EditorState& st = m_ctx.state();
     const int old = m_ctx.data.mainSettings[i];
     m_ctx.data.mainSettings[i] = static_cast<std::int16_t>(v);

@@ -6,14 +6,13 @@
 
 namespace veltrix {
 
-void Outgoing::sendSysEx(const Bytes& message) {
+bool Outgoing::sendSysEx(const Bytes& message) {
     m_last = message;
-    if (m_output != nullptr) {
-        m_output->send(message);
-    }
+    const bool sent = m_output != nullptr && m_output->send(message);
     if (m_state.sysExMonitor && m_log != nullptr) {
         m_log->logSent(message);
     }
+    return sent;
 }
 
 void Outgoing::sendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {

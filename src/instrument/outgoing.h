@@ -36,8 +36,9 @@ public:
     void setStatusA(std::function<void(const std::string&)> show) { m_statusA = std::move(show); }
 
     // Sends the complete message, records it as the last message and logs it when the
-    // SysEx monitor is on. No offline check.
-    void sendSysEx(const Bytes& message);
+    // SysEx monitor is on. No offline check. False when no output is open or the output
+    // refused the message.
+    bool sendSysEx(const Bytes& message);
     // One channel or real-time message; data bytes past the status are dropped for
     // single-byte real-time statuses.
     void sendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);

@@ -76,6 +76,7 @@ void ProgramStore::applyParameter(int part, int p, int v) {
     if (!validPart(part) || p < 0 || p >= kProgramParameterCount) {
         return;
     }
+    m_ctx.beforeUserEdit();
     EditorState& st = m_ctx.state();
     const int old = m_ctx.data.editBuffers[part][p];
     m_ctx.data.editBuffers[part][p] = static_cast<std::int16_t>(v);
@@ -149,6 +150,7 @@ void ProgramStore::noteChange(int part, int cell, int oldValue, int newValue) {
 }
 
 void ProgramStore::applyStep(int part, int s, int v) {
+    m_ctx.beforeUserEdit();
     if (validPart(part) && s >= 0 && s < kStepCount) {
         const int cell = kFirstStepParameter + s;
         noteChange(part, cell, m_ctx.data.editBuffers[part][cell], v);

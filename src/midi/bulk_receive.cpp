@@ -5,7 +5,9 @@
 
 #include "instrument/messages.h"
 #include "midi/bulk_transmit.h"
+#include "midi/midi_wire.h"
 #include "midi/port_layer.h"
+#include "midi/stray_replies.h"
 
 namespace veltrix {
 
@@ -25,14 +27,6 @@ bool isProgramBankJob(int job) {
 }
 bool isComboBankJob(int job) {
     return job >= bulkjob::kComboBankA && job < bulkjob::kComboBankA + kComboBankCount;
-}
-
-// Bits of one byte on a MIDI cable: start bit, eight data bits, stop bit.
-constexpr int kBitsPerByte = 10;
-constexpr int kMidiBaud = 31250;
-
-int wireMs(std::size_t bytes) {
-    return static_cast<int>((bytes * kBitsPerByte * 1000 + kMidiBaud - 1) / kMidiBaud);
 }
 
 std::size_t replyBytes(const BulkRequest& r, InstrumentModel model) {
@@ -94,13 +88,23 @@ std::string describeRequest(const BulkRequest& r) {
     }
 }
 
+std::string wrongModelText(InstrumentModel answering, InstrumentModel chosen) {
+    const auto name = [](InstrumentModel m) {
+        return std::string(m == InstrumentModel::PolyVeltrix ? "Poly-Veltrix" : "Veltrix");
+    };
+    const std::string menuItem = answering == InstrumentModel::PolyVeltrix ? "Poly" : "Veltrix";
+    return "The instrument is a " + name(answering) + ", but the editor is set to the " +
+           name(chosen) + ": choose Options, Veltrix Model, " + menuItem + " and press Start again";
+}
+
 BulkReceiveEngine::BulkReceiveEngine(EditorContext& context, Scheduler& scheduler,
                                      BulkPacing& pacing, PortLayer* ports)
     : m_ctx(context), m_scheduler(scheduler), m_pacing(pacing), m_ports(ports) {}
 
 BulkReceiveEngine::~BulkReceiveEngine() {
-    cancelPause();
-    cancelReplyTimer();
+    cancelTimer(m_job.pauseTimer);
+    cancelTimer(m_job.replyTimer);
+    cancelTimer(m_job.nameTimer);
     if (m_ctx.views.bulkReceive == this) {
         m_ctx.views.bulkReceive = nullptr;
     }
@@ -135,15 +139,28 @@ void BulkReceiveEngine::start() {
     if (!isOpen()) {
         return;
     }
-    cancelPause();
-    cancelReplyTimer();
+    cancelTimer(m_job.pauseTimer);
+    cancelTimer(m_job.replyTimer);
+    cancelTimer(m_job.nameTimer);
+    if (m_strays != nullptr) {
+        // The job asks for these items itself now; an earlier job's late answer to one of them
+        // carries the same data and is taken like the new answer.
+        m_strays->clear();
+    }
+    m_job.pending.reset();
     m_job.awaited.reset();
-    m_job.answeredRepeats.clear();
-    m_job.lastProgram.reset();
+    m_job.dumpIn = false;
+    m_job.lastDump.reset();
+    m_job.modelUnchecked = true;
     m_job.retries = 0;
+    m_job.repeatsAsked = 0;
+    m_job.requestsSent = 0;
     m_job.display.waitingFor.clear();
     setStatus(kCheckMidiCommunication);
     EditorState& st = m_ctx.state();
+    if (!checkReportedModel()) {
+        return;
+    }
     st.bulkTransfer = true;
     m_job.phase = ReceivePhase::Requesting;
     const int job = st.bulkJob;
@@ -177,6 +194,16 @@ void BulkReceiveEngine::start() {
     sendNow(first);
 }
 
+// A device inquiry answered since the ports opened tells the model for certain.
+bool BulkReceiveEngine::checkReportedModel() {
+    const EditorState& st = m_ctx.state();
+    if (st.reportedModel && *st.reportedModel != st.instrumentModel) {
+        stopForModel(*st.reportedModel);
+        return false;
+    }
+    return true;
+}
+
 void BulkReceiveEngine::setPacing(int value) {
     if (!isOpen()) {
         return;
@@ -201,7 +228,7 @@ bool BulkReceiveEngine::close() {
 // --- requests ------------------------------------------------------------------------------
 
 void BulkReceiveEngine::scheduleRequest(std::uint8_t code, int field1, int field2) {
-    cancelPause();
+    cancelTimer(m_job.pauseTimer);
     m_job.pending = BulkRequest{code, field1, field2};
     m_job.display.waitingFor = "Waiting for " + describeRequest(*m_job.pending);
     m_job.pauseTimer = m_scheduler.startOneShot(m_job.pauseMs, [this] { pauseEnded(); });
@@ -218,7 +245,7 @@ void BulkReceiveEngine::pauseEnded() {
 }
 
 void BulkReceiveEngine::sendNow(const BulkRequest& request) {
-    cancelPause();
+    cancelTimer(m_job.pauseTimer);
     m_job.pending.reset();
     sendRequest(request);
 }
@@ -228,8 +255,11 @@ void BulkReceiveEngine::sendRequest(const BulkRequest& request) {
         m_job.retries = 0;
     }
     m_job.awaited = request;
+    m_job.dumpIn = false;
+    ++m_job.requestsSent;
     m_job.display.waitingFor = "Waiting for " + describeRequest(request);
-    cancelReplyTimer();
+    cancelTimer(m_job.replyTimer);
+    cancelTimer(m_job.nameTimer);
     m_job.replyTimer = m_scheduler.startOneShot(
         replyTimeoutMs(request, m_ctx.state().instrumentModel), [this] { replyOverdue(); });
     changed();
@@ -238,17 +268,10 @@ void BulkReceiveEngine::sendRequest(const BulkRequest& request) {
     m_ctx.outgoing.sendIfOnline(requestMessage(request));
 }
 
-void BulkReceiveEngine::cancelPause() {
-    if (m_job.pauseTimer != 0) {
-        m_scheduler.cancel(m_job.pauseTimer);
-        m_job.pauseTimer = 0;
-    }
-}
-
-void BulkReceiveEngine::cancelReplyTimer() {
-    if (m_job.replyTimer != 0) {
-        m_scheduler.cancel(m_job.replyTimer);
-        m_job.replyTimer = 0;
+void BulkReceiveEngine::cancelTimer(TimerId& timer) {
+    if (timer != 0) {
+        m_scheduler.cancel(timer);
+        timer = 0;
     }
 }
 
@@ -260,15 +283,9 @@ void BulkReceiveEngine::replyOverdue() {
     const BulkRequest request = *m_job.awaited;
     const std::string item = describeRequest(request);
     if (m_job.retries >= kReplyRetries) {
-        // Stopped, not closed: the window stays up with the reason, and Start tries again.
-        m_job.phase = ReceivePhase::Idle;
-        m_job.awaited.reset();
-        m_job.display.waitingFor.clear();
-        m_ctx.state().bulkTransfer = false;
-        setStatus("No reply for " + item + " after " + std::to_string(kReplyRetries + 1) +
-                  " requests: transfer stopped");
-        m_ctx.views.showFieldB(m_job.display.status);
-        changed();
+        stopWith("No reply for " + item + " after " + std::to_string(kReplyRetries + 1) +
+                     " requests: transfer stopped",
+                 m_ctx.state().instrumentModel);
         return;
     }
     ++m_job.retries;
@@ -279,45 +296,99 @@ void BulkReceiveEngine::replyOverdue() {
     sendRequest(request);
 }
 
+// The Poly-Veltrix's dump came without its name: the name is asked for on its own.
+void BulkReceiveEngine::nameOverdue() {
+    m_job.nameTimer = 0;
+    if (!running() || !m_job.awaited || !m_job.dumpIn) {
+        return;
+    }
+    // Should the name come after all, it answers this request as well as its own does.
+    const BulkRequest name{opcode::kRequestName, m_job.awaited->field1, m_job.awaited->field2};
+    sendRequest(name);
+}
+
+// Stopped, not closed: the window stays up with the reason, and Start tries again. The
+// request still out is answered as the instrument answers it, whatever the editor is set to.
+void BulkReceiveEngine::stopWith(const std::string& status, InstrumentModel answering) {
+    cancelTimer(m_job.pauseTimer);
+    cancelTimer(m_job.replyTimer);
+    cancelTimer(m_job.nameTimer);
+    if (m_job.awaited && m_strays != nullptr) {
+        m_strays->expect(*m_job.awaited, answering);
+    }
+    m_job.phase = ReceivePhase::Idle;
+    m_job.pending.reset();
+    m_job.awaited.reset();
+    m_job.dumpIn = false;
+    m_job.display.waitingFor.clear();
+    m_ctx.state().bulkTransfer = false;
+    setStatus(status);
+    m_ctx.views.showFieldB(m_job.display.status);
+    changed();
+}
+
+void BulkReceiveEngine::stopForModel(InstrumentModel answering) {
+    stopWith(wrongModelText(answering, m_ctx.state().instrumentModel), answering);
+}
+
 // --- replies -------------------------------------------------------------------------------
 
-bool BulkReceiveEngine::takeReply(std::uint8_t code, int field1, int field2) {
-    const BulkReply reply{code, field1, field2};
-    auto& repeats = m_job.answeredRepeats;
-    if (std::find(repeats.begin(), repeats.end(), reply) != repeats.end()) {
-        return false;
+bool BulkReceiveEngine::awaiting(std::uint8_t code, int field1, int field2) const {
+    return running() && m_job.awaited == BulkRequest{code, field1, field2};
+}
+
+// The awaited request is wholly answered.
+void BulkReceiveEngine::replyTaken() {
+    if (m_job.retries > 0 && m_job.awaited && m_strays != nullptr) {
+        // An earlier copy of the request may be answered yet: that answer is no longer awaited.
+        m_strays->expect(*m_job.awaited, m_ctx.state().instrumentModel);
     }
-    if (m_job.retries > 0) {
-        repeats.push_back(reply);
-    }
-    cancelReplyTimer();
-    return true;
+    cancelTimer(m_job.replyTimer);
+    cancelTimer(m_job.nameTimer);
+    m_job.awaited.reset();
+    m_job.dumpIn = false;
 }
 
 void BulkReceiveEngine::programReceived(int bank, int slot) {
     const int job = m_ctx.state().bulkJob;
-    if (!running() || !(isProgramBankJob(job) || job == bulkjob::kAllPrograms)) {
+    if (!(isProgramBankJob(job) || job == bulkjob::kAllPrograms) ||
+        !awaiting(opcode::kRequestProgram, bank, slot) || m_job.dumpIn) {
         return;
     }
-    if (!takeReply(opcode::kProgramDump, bank, slot)) {
-        return;
-    }
-    m_job.lastProgram = BulkReply{opcode::kProgramDump, bank, slot};
     setProgress(slot + 1);
-    if (slot < kLastSlot) {
+    if (slot < kLastSlot || job == bulkjob::kAllPrograms) {
         setStatus("Receiving Bank " + bankLetter(bank) + " Program: " + std::to_string(slot + 1));
-        changed();
-        scheduleRequest(opcode::kRequestProgram, bank, slot + 1);
-        return;
-    }
-    if (job == bulkjob::kAllPrograms) {
-        setStatus("Receiving Bank " + bankLetter(bank) +
-                  " Program: " + std::to_string(kSlotsPerBank));
     } else {
         setStatus("Bank " + bankLetter(bank) + " Received");
     }
+    if (m_ctx.state().isPoly()) {
+        // The name follows; the next Program is asked for once it is in.
+        m_job.dumpIn = true;
+        cancelTimer(m_job.replyTimer);
+        m_job.nameTimer = m_scheduler.startOneShot(kNameWaitMs, [this] { nameOverdue(); });
+        changed();
+        return;
+    }
+    replyTaken();
+    m_job.lastDump = BulkRequest{opcode::kRequestProgram, bank, slot};
+    programDone(bank, slot);
+}
+
+// Both halves of a Poly Program are in, or the mono dump: on to the next request.
+void BulkReceiveEngine::programDone(int bank, int slot) {
+    if (!running()) {
+        return;
+    }
+    if (m_ctx.state().isPoly()) {
+        nameDone(bank, slot);
+        return;
+    }
     changed();
-    scheduleRequest(opcode::kRequestName, bank, 0);
+    if (slot < kLastSlot) {
+        scheduleRequest(opcode::kRequestProgram, bank, slot + 1);
+    } else {
+        scheduleRequest(opcode::kRequestName, bank, 0);
+    }
 }
 
 void BulkReceiveEngine::nameReceived(int bank, int slot) {
@@ -326,22 +397,56 @@ void BulkReceiveEngine::nameReceived(int bank, int slot) {
     if (!running() || !(isProgramBankJob(job) || job == bulkjob::kAllPrograms)) {
         return;
     }
-    if (st.isPoly() && m_job.lastProgram != BulkReply{opcode::kProgramDump, bank, slot}) {
-        return; // its dump was lost: the reply timer asks for both again
+    const bool poly = st.isPoly();
+    if (!poly && m_job.lastDump == BulkRequest{opcode::kRequestProgram, bank, slot} &&
+        (m_job.pending.value_or(BulkRequest{}).code == opcode::kRequestProgram ||
+         m_job.awaited.value_or(BulkRequest{}).code == opcode::kRequestProgram)) {
+        // The name of the Program just taken, unasked: the instrument is a Poly-Veltrix.
+        stopForModel(InstrumentModel::PolyVeltrix);
+        return;
     }
-    if (!takeReply(opcode::kProgramName, bank, slot)) {
+    if (poly && m_job.dumpIn && awaiting(opcode::kRequestProgram, bank, slot)) {
+        m_job.modelUnchecked = false;
+        replyTaken();
+        nameDone(bank, slot);
+        return;
+    }
+    if (!awaiting(opcode::kRequestName, bank, slot)) {
+        return;
+    }
+    replyTaken();
+    if (poly && m_job.modelUnchecked) {
+        // The first name had to be asked for: a mono instrument, unless an inquiry said Poly.
+        m_job.modelUnchecked = false;
+        if (st.reportedModel != InstrumentModel::PolyVeltrix) {
+            stopForModel(InstrumentModel::Veltrix);
+            return;
+        }
+    }
+    if (poly) {
+        nameDone(bank, slot);
         return;
     }
     setProgress(slot + 1);
     if (slot < kLastSlot) {
-        if (st.isPoly()) {
-            changed();
-            scheduleRequest(opcode::kRequestProgram, bank, slot + 1);
-        } else {
-            setStatus("Receiving Names " + bankLetter(bank) + " : " + std::to_string(slot + 1));
-            changed();
-            scheduleRequest(opcode::kRequestName, bank, slot + 1);
-        }
+        setStatus("Receiving Names " + bankLetter(bank) + " : " + std::to_string(slot + 1));
+        changed();
+        scheduleRequest(opcode::kRequestName, bank, slot + 1);
+        return;
+    }
+    nameDone(bank, slot);
+}
+
+// A slot's name is in (on the Poly-Veltrix, the whole slot): the next slot, the next bank, the
+// Combos, or the end.
+void BulkReceiveEngine::nameDone(int bank, int slot) {
+    EditorState& st = m_ctx.state();
+    const int job = st.bulkJob;
+    setProgress(slot + 1);
+    if (slot < kLastSlot) {
+        changed();
+        scheduleRequest(st.isPoly() ? opcode::kRequestProgram : opcode::kRequestName, bank,
+                        slot + 1);
         return;
     }
     if (job != bulkjob::kAllPrograms) {
@@ -367,12 +472,11 @@ void BulkReceiveEngine::nameReceived(int bank, int slot) {
 
 void BulkReceiveEngine::comboReceived(int bank, int slot) {
     const int job = m_ctx.state().bulkJob;
-    if (!running() || !(isComboBankJob(job) || job == bulkjob::kAllCombos)) {
+    if (!(isComboBankJob(job) || job == bulkjob::kAllCombos) ||
+        !awaiting(opcode::kRequestCombo, bank, slot)) {
         return;
     }
-    if (!takeReply(opcode::kComboDump, bank, slot)) {
-        return;
-    }
+    replyTaken();
     setProgress(slot + 1);
     if (slot < kLastSlot) {
         setStatus("Receiving Bank " + bankLetter(bank) + " Combo: " + std::to_string(slot + 1));
@@ -396,12 +500,11 @@ void BulkReceiveEngine::comboReceived(int bank, int slot) {
 void BulkReceiveEngine::waveReceived(int wave) {
     EditorState& st = m_ctx.state();
     const int job = st.bulkJob;
-    if (!running() || !(job == bulkjob::kUserWaves || job == bulkjob::kEverything)) {
+    if (!(job == bulkjob::kUserWaves || job == bulkjob::kEverything) ||
+        !awaiting(opcode::kRequestWave, wave, 0)) {
         return;
     }
-    if (!takeReply(opcode::kWaveDump, wave, 0)) {
-        return;
-    }
+    replyTaken();
     setProgress(wave + 1);
     if (wave < kLastWave) {
         setStatus("Receiving Wave Shape: " + std::to_string(wave + 1));
@@ -437,9 +540,13 @@ void BulkReceiveEngine::setProgress(int value) {
 }
 
 void BulkReceiveEngine::endJob() {
-    cancelPause();
-    cancelReplyTimer();
+    cancelTimer(m_job.pauseTimer);
+    cancelTimer(m_job.replyTimer);
+    cancelTimer(m_job.nameTimer);
     EditorState& st = m_ctx.state();
+    if (m_job.awaited && m_strays != nullptr) {
+        m_strays->expect(*m_job.awaited, st.instrumentModel);
+    }
     st.bulkTransfer = false;
     st.bulkJob = bulkjob::kNone;
     if (m_ctx.views.bulkReceive == this) {
@@ -447,6 +554,7 @@ void BulkReceiveEngine::endJob() {
     }
     m_job.pending.reset();
     m_job.awaited.reset();
+    m_job.dumpIn = false;
     m_job.display.waitingFor.clear();
     m_job.phase = ReceivePhase::Closed;
     if (m_ports != nullptr) {

@@ -7,13 +7,23 @@
 //
 // The mono Veltrix answers a Program request with the dump alone, so its banks arrive as 128
 // dumps followed by 128 requested names. The Poly-Veltrix sends the name right after each
-// dump; both replies schedule the next Program, the later replacing the earlier while it waits
-// (a name whose dump has not come moves nothing).
+// dump, and the next Program is asked for only once both are in: on a real cable the name
+// arrives several milliseconds after the dump, and a request made on the dump alone would be
+// made again on the name. If the name does not follow within kNameWaitMs it is asked for.
 //
-// Cables and interfaces do drop bytes, so a request whose reply has not come within the time the
-// exchange takes on the wire plus a generous margin is asked again, at most kReplyRetries
-// times; then the job stops with a message that names the item. All of a job's state lives in
-// one ReceiveJob. UI thread only.
+// Exactly one request is outstanding at a time, and it is sent once unless its reply does not
+// come: cables and interfaces do drop bytes, so a request whose reply has not come within the
+// time the exchange takes on the wire plus a generous margin is asked again, at most
+// kReplyRetries times; then the job stops with a message that names the item. A reply that
+// does not answer the request outstanding (a late copy, another slot) moves nothing; what the
+// job still had outstanding when it ended is handed to StrayReplies, so its answer changes
+// nothing either.
+//
+// The instrument must be the model the editor is set to: the job stops with a plain message
+// when a device inquiry reply named the other model, or when the replies show it (a name that
+// comes unasked after a Program is a Poly-Veltrix's; a first Program whose name never comes
+// until asked is a mono Veltrix's). All of a job's state lives in one ReceiveJob. UI thread
+// only.
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +39,7 @@
 namespace veltrix {
 
 class PortLayer;
+class StrayReplies;
 
 enum class ReceivePhase {
     Closed,     // no window
@@ -45,18 +56,13 @@ struct BulkRequest {
     bool operator==(const BulkRequest&) const = default;
 };
 
-// A reply the chain has taken: its opcode and the bank and slot (or wave) it carries.
-struct BulkReply {
-    std::uint8_t code = 0;
-    int field1 = 0;
-    int field2 = 0;
-    bool operator==(const BulkReply&) const = default;
-};
-
 inline constexpr int kReplyRetries = 3;
 // On top of twice the exchange's time on a 31.25 kbaud cable: an instrument busy storing the
 // previous item, a computer busy with something else.
 inline constexpr int kReplyMarginMs = 2000;
+// How long the Poly-Veltrix's name may take after its dump (8 ms on the cable) before it is
+// asked for; the mono Veltrix's first Program is given as long to show it sends no name.
+inline constexpr int kNameWaitMs = 250;
 
 // How long the editor waits for the reply to request on a model before asking again.
 int replyTimeoutMs(const BulkRequest& request, InstrumentModel model);
@@ -68,18 +74,20 @@ struct ReceiveJob {
     PacingKind pacingKind = PacingKind::Programs;
     int pauseMs = pacingIntervalMs(0);
     std::optional<BulkRequest> pending; // waiting for the pause to end
-    std::optional<BulkRequest> awaited; // sent last, its reply not yet seen
-    // Replies taken for requests that had to be asked again: a late answer to one of the
-    // earlier copies is the same reply once more and moves nothing.
-    std::vector<BulkReply> answeredRepeats;
-    // The last Program dump taken. On the Poly-Veltrix a name moves the job on only after the
-    // dump of its slot: when a dump is lost on the way and its name arrives, the request is
-    // asked again instead of leaving the slot as it was.
-    std::optional<BulkReply> lastProgram;
+    std::optional<BulkRequest> awaited; // sent last, its reply not yet (wholly) in
+    // The Poly-Veltrix: the awaited Program's dump is in, its name not yet.
+    bool dumpIn = false;
+    // The Poly-Veltrix: no name has yet come with its dump, so the model is not yet shown.
+    bool modelUnchecked = true;
+    // The mono Veltrix: the last Program dump taken. Its name arriving unasked shows a
+    // Poly-Veltrix at the other end.
+    std::optional<BulkRequest> lastDump;
     int retries = 0;      // of the awaited request
     int repeatsAsked = 0; // in the whole job
+    int requestsSent = 0; // in the whole job, repeats included
     TimerId pauseTimer = 0;
     TimerId replyTimer = 0;
+    TimerId nameTimer = 0;
     BulkDisplay display;
 };
 
@@ -107,6 +115,8 @@ public:
 
     // Keeps the request and (re)starts the pause; a request still waiting is replaced.
     void scheduleRequest(std::uint8_t code, int field1, int field2);
+    // Where the requests a job still has outstanding when it ends are handed; may be null.
+    void setStrayReplies(StrayReplies* strays) { m_strays = strays; }
 
     // --- replies, reported by the stores while BulkTransfer is set ---
     void programReceived(int bank, int slot) override;
@@ -120,14 +130,19 @@ public:
 
 private:
     [[nodiscard]] bool running() const { return m_job.phase == ReceivePhase::Requesting; }
+    [[nodiscard]] bool awaiting(std::uint8_t code, int field1, int field2) const;
     void sendRequest(const BulkRequest& request);
     void sendNow(const BulkRequest& request);
     void pauseEnded();
-    void cancelPause();
-    void cancelReplyTimer();
+    void cancelTimer(TimerId& timer);
     void replyOverdue();
-    // False for a late copy of a reply to a request that was asked again.
-    bool takeReply(std::uint8_t code, int field1, int field2);
+    void nameOverdue();
+    void replyTaken();
+    void programDone(int bank, int slot);
+    void nameDone(int bank, int slot);
+    bool checkReportedModel();
+    void stopForModel(InstrumentModel answering);
+    void stopWith(const std::string& status, InstrumentModel answering);
     void setStatus(std::string text);
     void setProgressRange(int minimum, int maximum);
     void setProgress(int value);
@@ -139,9 +154,13 @@ private:
     Scheduler& m_scheduler;
     BulkPacing& m_pacing;
     PortLayer* m_ports;
+    StrayReplies* m_strays = nullptr;
     BulkWindowView* m_view = nullptr;
     ReceiveJob m_job;
 };
+
+// The status of a job stopped because the instrument is not the model the editor is set to.
+std::string wrongModelText(InstrumentModel answering, InstrumentModel chosen);
 
 // "Program A001", "Name B128", "Wave Shape 100", "Combo C005".
 std::string describeRequest(const BulkRequest& request);

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "instrument/messages.h"
+#include "midi/midi_backend.h"
+#include "midi/midi_wire.h"
 #include "midi/os_update.h"
 #include "midi/port_layer.h"
 
@@ -270,7 +272,10 @@ void BulkTransmitEngine::startPiece() {
     d.startEnabled = false;
     d.stopEnabled = true;
     m_job.phase = TransmitPhase::Sending;
-    startTimer();
+    // The first item leaves after one pause, as every later one does after its predecessor.
+    m_job.lastSentUs = m_scheduler.nowUs();
+    m_job.lastWireUs = 0;
+    scheduleNextTick();
     changed();
 }
 
@@ -310,7 +315,7 @@ void BulkTransmitEngine::setPacing(int value) {
     m_job.display.pacing = value;
     m_job.intervalMs = pacingIntervalMs(value);
     if (m_job.phase == TransmitPhase::Sending) {
-        startTimer();
+        scheduleNextTick();
     }
     changed();
 }
@@ -335,9 +340,15 @@ void BulkTransmitEngine::shutDown() {
 
 // --- sending -------------------------------------------------------------------------------
 
-void BulkTransmitEngine::startTimer() {
+void BulkTransmitEngine::scheduleNextTick() {
     stopTimer();
-    m_job.timer = m_scheduler.startRepeating(m_job.intervalMs, [this] { tick(); });
+    constexpr std::int64_t kUsPerMs = 1000;
+    const std::int64_t due = m_job.lastSentUs + m_job.lastWireUs + m_job.intervalMs * kUsPerMs;
+    m_job.timer =
+        m_scheduler.startOneShotUs(std::max<std::int64_t>(0, due - m_scheduler.nowUs()), [this] {
+            m_job.timer = 0;
+            tick();
+        });
 }
 
 void BulkTransmitEngine::stopTimer() {
@@ -347,23 +358,56 @@ void BulkTransmitEngine::stopTimer() {
     }
 }
 
-void BulkTransmitEngine::sendItem(const Bytes& item) {
+bool BulkTransmitEngine::sendItem(const Bytes& item) {
     // A Program item holds the dump and the name back to back. The output takes whole
     // messages, so each goes on its own; the bytes on the wire are the same.
     std::size_t begin = 0;
+    bool sent = true;
     while (begin < item.size()) {
         const auto endIt =
             std::find(item.begin() + static_cast<std::ptrdiff_t>(begin), item.end(), kSysExEnd);
         const std::size_t end =
             endIt == item.end() ? item.size() : static_cast<std::size_t>(endIt - item.begin()) + 1;
         if (begin == 0 && end == item.size()) {
-            m_ctx.outgoing.sendSysEx(item);
+            sent = m_ctx.outgoing.sendSysEx(item) && sent;
         } else {
-            m_ctx.outgoing.sendSysEx(Bytes(item.begin() + static_cast<std::ptrdiff_t>(begin),
-                                           item.begin() + static_cast<std::ptrdiff_t>(end)));
+            sent =
+                m_ctx.outgoing.sendSysEx(Bytes(item.begin() + static_cast<std::ptrdiff_t>(begin),
+                                               item.begin() + static_cast<std::ptrdiff_t>(end))) &&
+                sent;
         }
         begin = end;
     }
+    return sent;
+}
+
+std::string BulkTransmitEngine::describeItem(std::size_t index) const {
+    if (index >= m_job.queueRecords.size()) {
+        return "Item " + std::to_string(index + 1);
+    }
+    const FetchItem& item = m_job.queueRecords[index].item;
+    return item.kind == FetchKind::Program ? "Program " + describeFetchItem(item)
+                                           : describeFetchItem(item);
+}
+
+// Nothing that follows a lost item can be trusted to make sense on the instrument (a chain
+// sends its Combos after the Programs they play): the job stops where it is and says why.
+void BulkTransmitEngine::sendFailed(const std::string& what) {
+    stopTimer();
+    const MidiOutputPort* out = m_ctx.outgoing.output();
+    const bool open = out != nullptr && out->isOpen();
+    BulkDisplay& d = m_job.display;
+    d.status = what + " was not sent: " +
+               (open ? std::string("the MIDI output refused it")
+                     : std::string("no MIDI output is open (Midi Setup)")) +
+               ". Transfer stopped";
+    d.startEnabled = true;
+    d.stopEnabled = false;
+    m_job.phase = TransmitPhase::Idle;
+    m_job.noClose = false;
+    m_ctx.state().bulkTransfer = false;
+    m_ctx.views.showFieldB(d.status);
+    changed();
 }
 
 void BulkTransmitEngine::tick() {
@@ -376,19 +420,27 @@ void BulkTransmitEngine::tick() {
         return;
     }
     showItem(m_job.progress);
-    sendItem(m_job.queue[m_job.nextItem - 1]);
+    const std::size_t index = m_job.nextItem - 1;
+    const Bytes& item = m_job.queue[index];
+    if (!sendItem(item)) {
+        sendFailed(describeItem(index));
+        return;
+    }
+    m_job.lastSentUs = m_scheduler.nowUs();
+    m_job.lastWireUs = wireUs(item.size());
     if (m_job.verify && m_job.nextItem <= m_job.queueRecords.size()) {
-        m_job.sent.push_back(m_job.queueRecords[m_job.nextItem - 1]);
+        m_job.sent.push_back(m_job.queueRecords[index]);
     }
     ++m_job.progress;
     ++m_job.nextItem;
     m_job.display.progress = m_job.verify ? static_cast<int>(m_job.sent.size()) : m_job.progress;
     if (!m_ctx.state().bulkTransfer) {
         // Someone ended the transfer under the job; it stops where it is.
-        stopTimer();
         m_job.phase = TransmitPhase::Idle;
         m_job.display.startEnabled = true;
         m_job.display.stopEnabled = false;
+    } else {
+        scheduleNextTick();
     }
     changed();
 }
@@ -585,12 +637,40 @@ void BulkTransmitEngine::verifyFinished(bool complete) {
 
 void BulkTransmitEngine::sendOsUpdate() {
     m_job.timer = 0;
-    for (const Bytes& piece : osUpdatePieces(m_job.updateBuffer)) {
-        m_ctx.outgoing.sendSysEx(piece);
+    m_job.nextPiece = 0;
+    sendNextPiece();
+}
+
+// Piece after piece, each when the one before has crossed the cable: the instrument takes the
+// update as one stream, and an interface handed all of it at once would drop what it cannot
+// hold.
+void BulkTransmitEngine::sendNextPiece() {
+    m_job.timer = 0;
+    if (m_job.phase != TransmitPhase::OsUpdateSending) {
+        return;
     }
-    m_job.updateBuffer.clear();
-    m_job.noClose = false;
-    closeFromEngine();
+    const std::size_t begin = m_job.nextPiece * kOsUpdatePieceSize;
+    if (begin >= m_job.updateBuffer.size()) {
+        m_job.updateBuffer.clear();
+        m_job.noClose = false;
+        closeFromEngine();
+        return;
+    }
+    const std::size_t end = std::min(begin + kOsUpdatePieceSize, m_job.updateBuffer.size());
+    const Bytes piece(m_job.updateBuffer.begin() + static_cast<std::ptrdiff_t>(begin),
+                      m_job.updateBuffer.begin() + static_cast<std::ptrdiff_t>(end));
+    const std::size_t pieces =
+        (m_job.updateBuffer.size() + kOsUpdatePieceSize - 1) / kOsUpdatePieceSize;
+    if (!m_ctx.outgoing.sendSysEx(piece)) {
+        m_job.updateBuffer.clear();
+        sendFailed("The update's piece " + std::to_string(m_job.nextPiece + 1) + " of " +
+                   std::to_string(pieces));
+        m_job.display.startEnabled = false; // the update must be chosen again from its file
+        changed();
+        return;
+    }
+    ++m_job.nextPiece;
+    m_job.timer = m_scheduler.startOneShotUs(wireUs(piece.size()), [this] { sendNextPiece(); });
 }
 
 // --- closing -------------------------------------------------------------------------------

@@ -1,7 +1,12 @@
 #pragma once
 
-// The paced bulk transmit: whole banks (and the instrument OS update) go out one item per
-// timer tick, because the instrument needs time to store each dump. A job's messages are
+// The paced bulk transmit: whole banks (and the instrument OS update) go out one item at a time,
+// because the instrument needs time to store each dump. An item leaves only when the one before
+// it has had the time to cross the 31,250-baud MIDI cable, plus the user's pause, which is the
+// instrument's time to store it: a computer's interface takes bytes far faster than the cable
+// carries them, and a real interface drops what overflows. The OS update's pieces go out the
+// same way, without a pause. Each send is checked: an item that no open output took stops the
+// job with a message naming it, and "Sent!" means every item went out. A job's messages are
 // built in advance into the transmit queue; the "Transmit" window shows the engine's display
 // and passes Start, the pacing slider and its close on. One job may chain into the next:
 // everything sends the Program banks, then the user Wave Shapes, then on the Poly-Veltrix the
@@ -10,6 +15,7 @@
 // All of a job's state lives in one TransmitJob; the engine is its only writer. UI thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,8 +58,12 @@ struct TransmitJob {
     bool osUpdateMode = false; // the next Start sends the update buffer
     Bytes updateBuffer;
     PacingKind pacingKind = PacingKind::Programs;
-    int intervalMs = pacingIntervalMs(1);
+    int intervalMs = pacingIntervalMs(1); // the pause after an item has crossed the cable
     TimerId timer = 0;
+    // When the last item went out, and how long it takes on the cable (scheduler microseconds).
+    std::int64_t lastSentUs = 0;
+    std::int64_t lastWireUs = 0;
+    std::size_t nextPiece = 0; // the OS update's next piece
     BulkDisplay display;
 
     // Verification. queueRecords runs beside queue; sent collects what went out over the whole
@@ -128,9 +138,13 @@ private:
     void showItem(int sent);
     void finish();
     void sendOsUpdate();
-    void sendItem(const Bytes& item);
+    void sendNextPiece();
+    bool sendItem(const Bytes& item);
+    void sendFailed(const std::string& what);
+    [[nodiscard]] std::string describeItem(std::size_t index) const;
     void stopTimer();
-    void startTimer();
+    // The next tick: when the last item has crossed the cable and the pause has passed.
+    void scheduleNextTick();
     void endJob();
     void closeFromEngine();
     void changed();

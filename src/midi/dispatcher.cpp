@@ -4,6 +4,7 @@
 
 #include "instrument/messages.h"
 #include "midi/scratch_fetch.h"
+#include "midi/stray_replies.h"
 
 namespace veltrix {
 
@@ -40,11 +41,24 @@ void Dispatcher::dispatch(const Bytes& message) {
     }
     st.displayOnly = true;
     m_ctx.views.showFieldB(" SYSEX SIZE: " + std::to_string(message.size()));
-    if (isDeviceInquiryReply(message) && m_inquiryHandler) {
-        m_inquiryHandler(message);
+    if (const auto reply = parseDeviceInquiryReply(message)) {
+        if (reply->isVeltrix() || reply->isPolyVeltrix()) {
+            st.reportedModel =
+                reply->isVeltrix() ? InstrumentModel::Veltrix : InstrumentModel::PolyVeltrix;
+        }
+        if (m_inquiryHandler) {
+            m_inquiryHandler(message);
+        }
     }
     if (st.sysExMonitor) {
         m_queues.queueMonitor(message);
+    }
+    const bool reply = message.size() > kOpcodeAt && message[kInstrumentAt] == kInstrumentId &&
+                       isScratchReply(message[kOpcodeAt]);
+    if (reply && m_strays != nullptr && m_strays->swallow(message)) {
+        // An answer to a job that has ended: nobody asked for it any more.
+        st.displayOnly = false;
+        return;
     }
     if (m_scratch != nullptr && message.size() > kOpcodeAt &&
         message[kInstrumentAt] == kInstrumentId && isScratchReply(message[kOpcodeAt]) &&
@@ -56,18 +70,21 @@ void Dispatcher::dispatch(const Bytes& message) {
     const bool bulk = st.bulkTransfer;
     if (message.size() > kOpcodeAt && message[kInstrumentAt] == kInstrumentId) {
         switch (message[kOpcodeAt]) {
+        // Queued changes are applied by the queue's handler, which guards each apply itself.
+        // DisplayOnly is not left set until then: a user's edit in the meantime must still
+        // reach the instrument (it applies the queued changes first, in arrival order).
         case opcode::kParameterChange:
             m_queues.queueParameterChange(message);
-            return;
+            break;
         case opcode::kStepChange:
             m_queues.queueStepChange(message);
-            return;
+            break;
         case opcode::kMainSettingsChange:
             m_queues.queueMainSettingsChange(message);
-            return;
+            break;
         case opcode::kComboChange:
             m_queues.queueComboChange(message);
-            return;
+            break;
         case opcode::kProgramDump:
         case opcode::kEditBufferDump:
             m_stores.program.receiveProgramDump(message);

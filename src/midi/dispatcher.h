@@ -2,9 +2,9 @@
 
 // Every complete SysEx message from the instrument input comes here. Whole dumps, names and
 // mode or part changes are applied at once through their store; single edits are queued for
-// the short timers of IncomingQueues. DisplayOnly is set for the whole dispatch, and left set
-// after queuing until the queue's handler has applied the change, so nothing received is
-// ever sent back.
+// the short timers of IncomingQueues. DisplayOnly is set for the whole dispatch and by the
+// queues' handlers around every change they apply, so nothing received is ever sent back;
+// between the two it is clear, so a user's edit made meanwhile is not lost.
 
 #include <functional>
 
@@ -18,6 +18,7 @@ namespace veltrix {
 inline constexpr std::size_t kShownDumpBytes = 10;
 
 class ScratchReceiver;
+class StrayReplies;
 
 class Dispatcher {
 public:
@@ -40,6 +41,10 @@ public:
     void setScratchReceiver(ScratchReceiver* receiver) { m_scratch = receiver; }
     [[nodiscard]] ScratchReceiver* scratchReceiver() const { return m_scratch; }
 
+    // Answers to jobs that have ended are dropped here before anything else sees them.
+    void setStrayReplies(StrayReplies* strays) { m_strays = strays; }
+    [[nodiscard]] StrayReplies* strayReplies() const { return m_strays; }
+
 private:
     void showFirstBytes(const Bytes& message);
 
@@ -48,6 +53,7 @@ private:
     IncomingQueues& m_queues;
     DeviceInquiryHandler m_inquiryHandler;
     ScratchReceiver* m_scratch = nullptr;
+    StrayReplies* m_strays = nullptr;
 };
 
 } // namespace veltrix

@@ -25,9 +25,16 @@ std::string hex(int v) {
 } // namespace
 
 IncomingQueues::IncomingQueues(EditorContext& context, Stores& stores, Scheduler& scheduler)
-    : m_ctx(context), m_stores(stores), m_scheduler(scheduler) {}
+    : m_ctx(context), m_stores(stores), m_scheduler(scheduler) {
+    m_ctx.applyQueuedIncoming = [this] {
+        if (pendingCount() > 0) {
+            applyPendingChanges();
+        }
+    };
+}
 
 IncomingQueues::~IncomingQueues() {
+    m_ctx.applyQueuedIncoming = nullptr;
     for (TimerId id : m_timers) {
         if (id != 0) {
             m_scheduler.cancel(id);

@@ -5,6 +5,7 @@
 #include "instrument/messages.h"
 #include "instrument/slot_range.h"
 #include "midi/dispatcher.h"
+#include "midi/stray_replies.h"
 
 namespace veltrix {
 
@@ -40,6 +41,9 @@ void ScratchFetch::start(std::vector<FetchItem> items, int pauseMs) {
     m_pauseMs = pauseMs;
     m_repeatsAsked = 0;
     m_running = true;
+    if (StrayReplies* strays = m_dispatcher.strayReplies()) {
+        strays->clear(); // these items are asked for again, and their answers are wanted
+    }
     m_dispatcher.setScratchReceiver(this);
     m_installed = true;
     if (m_items.empty()) {
@@ -51,6 +55,12 @@ void ScratchFetch::start(std::vector<FetchItem> items, int pauseMs) {
 }
 
 void ScratchFetch::stop() {
+    StrayReplies* strays = m_dispatcher.strayReplies();
+    if (m_running && m_replyTimer != 0 && strays != nullptr) {
+        // Stopped with a request out: its answer, once the fetch has let go of the dispatcher,
+        // must not land in the editor's tables.
+        strays->expect(currentRequest(), m_ctx.state().instrumentModel);
+    }
     cancelTimers();
     m_running = false;
 }

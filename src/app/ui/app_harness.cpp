@@ -214,6 +214,8 @@ void AppHarness::connectPorts() {
     cb.showMessage = [this](const std::string& text) { message(text); };
     cb.systemsUnusable = [this](const std::string&) { showUnusableSystems(); };
     m_ports.setCallbacks(std::move(cb));
+    m_dispatcher.setStrayReplies(&m_strays);
+    m_bulkReceive.setStrayReplies(&m_strays);
     m_dispatcher.setDeviceInquiryHandler([this](const Bytes& reply) {
         if (m_midiSetup != nullptr) {
             m_midiSetup->deviceInquiryReply(reply);

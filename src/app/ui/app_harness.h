@@ -39,6 +39,7 @@
 #include "midi/midi_backend.h"
 #include "midi/port_layer.h"
 #include "midi/scratch_fetch.h"
+#include "midi/stray_replies.h"
 #include "midi/sysex_monitor.h"
 #include "midi/ui/qt_scheduler.h"
 
@@ -291,6 +292,7 @@ private:
     EditorContext m_context{m_data, m_catalogue, m_outgoing, m_views};
     Stores m_stores{m_context};
     QtScheduler m_scheduler;
+    StrayReplies m_strays{m_scheduler};
     IncomingQueues m_queues{m_context, m_stores, m_scheduler};
     Dispatcher m_dispatcher{m_context, m_stores, m_queues};
     PortLayer m_ports;

@@ -61,7 +61,9 @@ TEST(BulkWindows, TransmitShowsPacingStatusAndProgressAndHandsCloseToTheEngine) 
         EXPECT_EQ(text(d, "lblStatus"), "Check Midi Communication");
         auto* progress = child<QProgressBar>(d, "prgProgress");
         EXPECT_EQ(progress->maximum(), 513);
-        r.scheduler.advance(2 * 251);
+        // Two items: one pause, an item's time on the cable (16 bytes for an empty slot's
+        // dump and name: 5.12 ms), and the pause again.
+        r.scheduler.advance(2 * 251 + 6);
         EXPECT_EQ(text(d, "lblStatus"), QString::fromStdString("Transmiting Program: A002 " +
                                                                r.data.programBanks[0][1].name));
         EXPECT_EQ(progress->value(), 2);
@@ -160,7 +162,8 @@ protected:
                 if (next) {
                     next();
                 }
-                r.scheduler.advance(0);
+                // The pieces leave at the cable's pace; the window closes after the last.
+                r.scheduler.runUntilIdle();
                 ++windowsDone;
             });
             clickButton(m, "cmdOK");

@@ -26,6 +26,7 @@ namespace veltrix::testing {
 namespace {
 
 constexpr int kWaitMs = 3000;
+constexpr int kWaveBankWaitMs = 20000;
 
 struct Editing : Shell {
     MainWindow* main = nullptr;
@@ -258,8 +259,9 @@ TEST_F(Editing, UserWaveBankGoesOutThroughTheTransmitWindow) {
         shown = w->objectName();
         job = harness->data().state.bulkJob;
         in<QPushButton>(w, QStringLiteral("cmdStart"))->click();
-        // The window closes itself once the bank is out; a stuck job fails the test here.
-        QTimer::singleShot(kWaitMs, w, &QWidget::close);
+        // The window closes itself once the bank is out (32 dumps of 96 ms on the cable, each
+        // with its pause: some 3.5 s); a stuck job fails the test here.
+        QTimer::singleShot(kWaveBankWaitMs, w, &QWidget::close);
     });
     in<QAction>(editor, QStringLiteral("mnuTransmitWaveBank"))->trigger();
     EXPECT_EQ(shown, QStringLiteral("M_TRN"));

@@ -355,27 +355,35 @@ TEST(BulkReceive, OfflineEditingHoldsTheRequestsBackAndTheJobWaits) {
     EXPECT_TRUE(r.receive.isOpen());
 }
 
-TEST(BulkReceive, AReplyForAnotherSlotIsStoredThereAndTheJobGoesOnFromIt) {
+// A reply that does not answer the request outstanding is the instrument's data and is stored
+// where its own bank and slot say, but it moves nothing: taking the job on from it would ask
+// for a slot twice (once from it, once from the real answer).
+TEST(BulkReceive, AReplyForAnotherSlotIsStoredThereButMovesNothing) {
     BulkRig r(InstrumentModel::Veltrix);
     r.answering = false;
     startJob(r, bulkjob::kProgramBankA);
     const std::string program = testing::sampleProgram(9);
     r.fromInstrument(msg::programDump(2, 50, program));
     EXPECT_EQ(r.data.programBanks[2][50].data, program);
-    EXPECT_EQ(r.receive.display().status, "Receiving Bank C Program: 51");
-    EXPECT_EQ(r.receive.display().progress, 51);
-    EXPECT_EQ(r.receive.display().waitingFor, "Waiting for Program C052");
-    r.scheduler.advance(1);
-    EXPECT_EQ(r.requests().back(), msg::requestProgram(2, 51));
+    EXPECT_EQ(r.receive.display().status, "Requesting Program Bank A");
+    EXPECT_EQ(r.receive.display().progress, 0);
+    EXPECT_EQ(r.receive.display().waitingFor, "Waiting for Program A001");
+    r.scheduler.advance(100);
+    EXPECT_EQ(r.requests().size(), 1U);
 
-    // A reply of a wrong length is not taken and moves nothing.
-    Bytes tooLong = msg::programDump(0, 7, program);
+    // A reply of a wrong length is not taken either.
+    Bytes tooLong = msg::programDump(0, 0, program);
     tooLong.insert(tooLong.end() - 1, 0);
     r.fromInstrument(tooLong);
-    r.scheduler.advance(1000);
-    EXPECT_EQ(r.requests().size(), 2U);
-    EXPECT_EQ(r.receive.display().status, "Receiving Bank C Program: 51");
-    EXPECT_TRUE(r.data.programBanks[0][7].isEmpty());
+    r.scheduler.advance(100);
+    EXPECT_EQ(r.requests().size(), 1U);
+    EXPECT_TRUE(r.data.programBanks[0][0].isEmpty());
+
+    // The real answer moves the job on.
+    r.fromInstrument(msg::programDump(0, 0, program));
+    EXPECT_EQ(r.receive.display().status, "Receiving Bank A Program: 1");
+    r.scheduler.advance(1);
+    EXPECT_EQ(r.requests().back(), msg::requestProgram(0, 1));
 }
 
 TEST(BulkReceive, ThePolyNameReplacesTheWaitingProgramRequestAndRestartsThePause) {

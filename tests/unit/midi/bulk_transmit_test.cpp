@@ -64,6 +64,21 @@ void startJob(BulkRig& r, int job) {
     r.transmit.start();
 }
 
+// When item n (from 0) of the queue leaves: one pause after Start, then each item after the one
+// before it has crossed the cable and the pause has passed.
+std::int64_t itemLeavesUs(const BulkRig& r, std::size_t n, int pauseMs) {
+    std::int64_t us = pauseMs * 1000LL;
+    for (std::size_t i = 0; i < n; ++i) {
+        us += wireUs(r.transmit.queue()[i].size()) + pauseMs * 1000LL;
+    }
+    return us;
+}
+
+// Virtual milliseconds after Start by which n items have gone out.
+std::int64_t msForItems(const BulkRig& r, std::size_t n, int pauseMs) {
+    return n == 0 ? 0 : (itemLeavesUs(r, n - 1, pauseMs) + 999) / 1000;
+}
+
 std::size_t firstIndexWith(const BulkRig& r, std::uint8_t op) {
     for (std::size_t i = 0; i < r.wire.size(); ++i) {
         if (r.wire[i].bytes[4] == op) {
@@ -146,26 +161,32 @@ TEST(BulkTransmit, EndOfEverythingDependsOnTheModel) {
     EXPECT_EQ(poly.data.state.bulkJob, bulkjob::kAllCombos);
 }
 
-TEST(BulkTransmit, PacingSetsTheTimeBetweenItems) {
+// The pause comes on top of the item's time on the cable: a Program item (dump and name, 252
+// bytes) takes 80.64 ms at 31,250 baud, and the next one may not leave before it is through.
+TEST(BulkTransmit, PacingSetsThePauseAfterEachItemHasCrossedTheCable) {
     struct Case {
         int value;
-        int intervalMs;
+        int pauseMs;
         int keptValue; // opening raises 0 and below to 1; the slider shows at most 100
     };
     for (const Case c : {Case{1, 11, 1}, Case{100, 1001, 100}, Case{0, 11, 1}, Case{-4, 11, 1},
                          Case{37, 371, 37}, Case{250, 1001, 250}}) {
         SCOPED_TRACE(c.value);
         BulkRig r;
+        fillEditor(r);
         r.transmitPacing.values = {c.value, 0, -1, 0};
         startJob(r, bulkjob::kProgramBankA + 1);
         EXPECT_EQ(r.transmitPacing.values,
                   (std::array<int, kPacingKindCount>{c.keptValue, 1, 1, 1}));
         EXPECT_EQ(r.transmit.display().pacing, std::min(c.keptValue, kPacingMaximum));
-        r.scheduler.advance(3LL * c.intervalMs);
+        r.scheduler.advance(3LL * (c.pauseMs + 81));
         const auto dumps = r.sentWith(opcode::kProgramDump);
         ASSERT_EQ(dumps.size(), 3U);
+        const std::int64_t item = wireUs(msglen::kProgramDump + msglen::kProgramName);
+        ASSERT_EQ(item, 80640);
         for (std::size_t i = 0; i < dumps.size(); ++i) {
-            EXPECT_EQ(dumps[i].at, static_cast<std::int64_t>(i + 1) * c.intervalMs);
+            EXPECT_EQ(dumps[i].atUs, c.pauseMs * 1000LL + static_cast<std::int64_t>(i) *
+                                                              (item + c.pauseMs * 1000LL));
         }
     }
 }
@@ -191,15 +212,17 @@ TEST(BulkTransmit, MovingTheSliderRepacesARunningJobAndKeepsTheValue) {
     BulkRig r;
     r.transmitPacing.values = {1, 1, 1, 1};
     startJob(r, bulkjob::kUserWaves);
-    r.scheduler.advance(22);
+    // A Wave Shape dump (300 bytes) takes 96 ms on the cable: waves leave at 11 and 118 ms.
+    r.scheduler.advance(120);
+    ASSERT_EQ(r.sentWith(opcode::kWaveDump).size(), 2U);
     r.transmit.setPacing(50);
     EXPECT_EQ(r.transmitPacing.of(PacingKind::Waves), 50);
     EXPECT_EQ(r.transmit.display().pacing, 50);
-    r.scheduler.advance(500);
+    r.scheduler.advance(714 - 120);
     EXPECT_EQ(r.sentWith(opcode::kWaveDump).size(), 2U);
     r.scheduler.advance(1);
     ASSERT_EQ(r.sentWith(opcode::kWaveDump).size(), 3U);
-    EXPECT_EQ(r.sentWith(opcode::kWaveDump)[2].at, 22 + 501);
+    EXPECT_EQ(r.sentWith(opcode::kWaveDump)[2].at, 118 + 96 + 501);
 }
 
 TEST(BulkTransmit, StatusAndBankRowFollowTheItemsSent) {
@@ -233,7 +256,7 @@ TEST(BulkTransmit, StatusAndBankRowFollowTheItemsSent) {
                   static_cast<int>(r.transmit.queue().size()) + 1);
         EXPECT_FALSE(r.transmit.display().startEnabled);
         r.log.clear();
-        r.scheduler.advance(11LL * c.items);
+        r.scheduler.advance(msForItems(r, static_cast<std::size_t>(c.items), 11));
         EXPECT_EQ(r.transmit.display().status, c.status);
         EXPECT_EQ(r.transmit.display().progress, c.items);
         const auto sndb = r.log.with("sndb.row");
@@ -302,11 +325,11 @@ TEST(BulkTransmit, ClosingStopsTheJobAndANewOpeningStartsFromItemOne) {
         EXPECT_FALSE(r.ports.inputsSuspended());
         EXPECT_TRUE(r.clockFiltered());
         r.transmit.start();
-        r.scheduler.advance(5 * 11);
+        r.scheduler.advance(msForItems(r, 5, 11));
         ASSERT_EQ(r.sentWith(opcode::kProgramDump).size(), 5U);
 
         EXPECT_TRUE(r.transmit.close());
-        r.scheduler.advance(10 * 11);
+        r.scheduler.advance(10 * 92);
         EXPECT_EQ(r.sentWith(opcode::kProgramDump).size(), 5U);
         EXPECT_FALSE(r.transmit.isOpen());
         EXPECT_FALSE(r.data.state.bulkTransfer);

@@ -1,5 +1,6 @@
 #include "midi/dispatcher.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "instrument/messages.h"
@@ -39,10 +40,9 @@ Bytes first10(const Bytes& m) {
     return Bytes(m.begin(), m.begin() + 10);
 }
 
-TEST(Dispatcher, QueuedChangeKeepsDisplayOnlyUntilItsHandlerRuns) {
+TEST(Dispatcher, AQueuedChangeIsAppliedByItsHandlerWithoutEchoingIt) {
     Incoming in;
     in.dispatcher.dispatch(change(opcode::kParameterChange, 22, 64));
-    EXPECT_TRUE(in.state().displayOnly);
     EXPECT_EQ(in.data.editBuffers[0][22], 0);
     EXPECT_EQ(in.status.fieldB, " SYSEX SIZE: 9");
 
@@ -51,6 +51,50 @@ TEST(Dispatcher, QueuedChangeKeepsDisplayOnlyUntilItsHandlerRuns) {
     EXPECT_EQ(in.data.editBuffers[0][22], 64);
     EXPECT_TRUE(in.log.has("editor.parameter 22 64 display"));
     EXPECT_TRUE(in.port.sent.empty());
+}
+
+// A user's edit made while the instrument's own changes still wait for their handler is not
+// lost to the echo guard: the waiting changes land first, in arrival order, then the edit,
+// which reaches the instrument. Nothing the instrument sent goes back to it.
+TEST(Dispatcher, AUserEditWhileChangesAreQueuedLandsAfterThemAndIsSent) {
+    struct Case {
+        const char* what;
+        Bytes incoming;
+        std::function<void(Incoming&)> edit;
+        std::function<int(Incoming&)> value;
+        Bytes sent;
+    };
+    const Case cases[] = {
+        {"same parameter", change(opcode::kParameterChange, 22, 64),
+         [](Incoming& in) { in.stores.program.applyParameter(0, 22, 90); },
+         [](Incoming& in) { return int{in.data.editBuffers[0][22]}; },
+         msg::parameterChange(22, 90)},
+        {"step", change(opcode::kStepChange, 3, 40),
+         [](Incoming& in) { in.stores.program.applyStep(0, 3, 41); },
+         [](Incoming& in) { return int{in.data.editBuffers[0][kFirstStepParameter + 3]}; },
+         msg::stepChange(3, 41)},
+        {"Main Settings", change(opcode::kMainSettingsChange, 4, 120),
+         [](Incoming& in) { in.stores.mainSettings.applyValue(4, 99); },
+         [](Incoming& in) { return int{in.data.mainSettings[4]}; }, msg::mainSettingsChange(4, 99)},
+        {"Combo", change(opcode::kComboChange, 53, 7),
+         [](Incoming& in) { in.stores.combo.applyComboValue(3, 5, 2); },
+         [](Incoming& in) { return int{in.data.comboEditBuffer[3][5]}; },
+         msg::comboChange(3, 5, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Incoming in;
+        in.dispatcher.dispatch(c.incoming);
+        EXPECT_FALSE(in.state().displayOnly);
+        c.edit(in);
+        EXPECT_EQ(in.port.sent, std::vector<Bytes>{c.sent});
+        const int edited = joinValue(c.sent[6], c.sent[7]);
+        EXPECT_EQ(c.value(in), edited);
+        in.scheduler.advance(10);
+        EXPECT_EQ(c.value(in), edited) << "the older change from the instrument came last";
+        EXPECT_EQ(in.port.sent.size(), 1U);
+        EXPECT_FALSE(in.state().displayOnly);
+    }
 }
 
 TEST(Dispatcher, BurstIsAppliedInOrderInOneRun) {

@@ -33,7 +33,7 @@ std::vector<std::size_t> sizesOf(const std::vector<testing::Sent>& sent) {
     return out;
 }
 
-TEST(OsUpdate, TheBufferGoesOutInPiecesOfAThousandBytesBackToBack) {
+TEST(OsUpdate, TheBufferGoesOutInPiecesOfAThousandBytesAtTheCablesPace) {
     struct Case {
         std::size_t size;
         std::vector<std::size_t> pieces;
@@ -58,11 +58,14 @@ TEST(OsUpdate, TheBufferGoesOutInPiecesOfAThousandBytesBackToBack) {
         EXPECT_FALSE(r.transmit.close());
         EXPECT_TRUE(r.transmit.isOpen());
 
-        r.scheduler.advance(0);
+        // Each piece leaves when the one before it has crossed the cable, no pause between.
+        r.scheduler.runUntilIdle();
         EXPECT_EQ(sizesOf(r.wire), c.pieces);
         Bytes joined;
+        std::int64_t leaves = 0;
         for (const auto& s : r.wire) {
-            EXPECT_EQ(s.at, 0);
+            EXPECT_EQ(s.atUs, leaves);
+            leaves += wireUs(s.bytes.size());
             joined.insert(joined.end(), s.bytes.begin(), s.bytes.end());
         }
         EXPECT_EQ(joined, buffer);
