@@ -1,11 +1,16 @@
 // The editor's port layer and RtMidi backend against the veltrix-sim program over JACK MIDI.
 // Needs a running JACK server (scripts/test starts one with the dummy driver); without one
-// the tests are skipped.
+// the tests are skipped. The simulator keeps a MIDI cable's time unless a test says otherwise.
 
 #include <algorithm>
 #include <chrono>
+#include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -14,6 +19,7 @@
 #include "midi/backends/rtmidi_backend.h"
 #include "midi/device_inquiry.h"
 #include "midi/port_layer.h"
+#include "sim/timed_link.h"
 
 namespace veltrix {
 namespace {
@@ -23,11 +29,94 @@ constexpr auto kReplyTimeout = 5s;
 constexpr auto kStartTimeout = 10s;
 
 using testing::EventLoop;
-using testing::SimProcess;
 const auto findDevice = testing::findJackDevice;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// veltrix-sim as a child process, started as testing::SimProcess starts it, with what it
+// writes kept in files: its report at exit, or why it refused its command line.
+class SimRun {
+public:
+    explicit SimRun(std::vector<std::string> args) {
+        static int runs = 0;
+        const std::string stem = ::testing::TempDir() + "veltrix-sim-" + std::to_string(getpid()) +
+                                 "-" + std::to_string(++runs);
+        m_out = stem + ".out";
+        m_err = stem + ".err";
+        args.insert(args.begin(), VELTRIX_SIM_PATH);
+        args.emplace_back("--with-parent");
+        std::vector<char*> argv;
+        for (auto& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, m_out.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, m_err.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (posix_spawn(&m_pid, VELTRIX_SIM_PATH, &files, nullptr, argv.data(), environ) != 0) {
+            m_pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&files);
+    }
+    ~SimRun() {
+        stop();
+        std::remove(m_out.c_str());
+        std::remove(m_err.c_str());
+    }
+    SimRun(const SimRun&) = delete;
+    SimRun& operator=(const SimRun&) = delete;
+
+    [[nodiscard]] bool started() const { return m_pid > 0; }
+    // Waits for the program to end by itself; its exit status, or -1 when it did not end.
+    int waitForEnd(std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (m_pid > 0 && std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                break;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return m_pid > 0 ? -1 : m_status;
+    }
+    // Asks the program to stop, as the user's Ctrl+C does, and waits; killed after a while.
+    int stop() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            if (waitForEnd(3s) < 0 && m_pid > 0) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, nullptr, 0);
+                m_pid = -1;
+                m_status = -1;
+            }
+        }
+        return m_status;
+    }
+    [[nodiscard]] std::string output() const { return readFile(m_out); }
+    [[nodiscard]] std::string errors() const { return readFile(m_err); }
+
+private:
+    pid_t m_pid = -1;
+    int m_status = -1;
+    std::string m_out;
+    std::string m_err;
+};
 
 class SimTransport : public ::testing::Test {
 protected:
+    // Options added to the simulator's command line.
+    [[nodiscard]] virtual std::vector<std::string> simOptions() const { return {}; }
+
     void SetUp() override {
         const auto apis = RtMidiBackend::compiledApis();
         if (std::find(apis.begin(), apis.end(), "JACK") == apis.end()) {
@@ -41,8 +130,12 @@ protected:
             }
         }
         portName = "Veltrix Simulator e2e " + std::to_string(getpid());
-        sim = std::make_unique<SimProcess>(std::vector<std::string>{
-            "--api", "jack", "--model", "poly", "--version", "2,5,1,3", "--name", portName});
+        std::vector<std::string> args{"--api",     "jack",    "--model", "poly",
+                                      "--version", "2,5,1,3", "--name",  portName};
+        for (const std::string& option : simOptions()) {
+            args.push_back(option);
+        }
+        sim = std::make_unique<SimRun>(std::move(args));
         ASSERT_TRUE(sim->started());
 
         int in = -1;
@@ -105,7 +198,7 @@ protected:
 
     std::unique_ptr<RtMidiBackend> backend;
     std::string portName;
-    std::unique_ptr<SimProcess> sim;
+    std::unique_ptr<SimRun> sim;
     std::unique_ptr<InstrumentData> data;
     std::unique_ptr<Outgoing> outgoing;
     EventLoop tasks;
@@ -163,7 +256,17 @@ TEST_F(SimTransport, TheFirstMessageAfterOpeningThePortsArrives) {
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(SimTransport, ClosingThePortsWhileDumpsAreStillGoingOutIsSafe) {
+// Fifteen rounds of eight Program dumps are 27,360 bytes, almost nine seconds on a MIDI cable:
+// the inquiry at the end would wait behind them longer than a reply is awaited. What is tested
+// here is closing the ports under load, not the cable, so the simulator answers at once.
+class SimTransportInstant : public SimTransport {
+protected:
+    [[nodiscard]] std::vector<std::string> simOptions() const override {
+        return {"--timing", "instant"};
+    }
+};
+
+TEST_F(SimTransportInstant, ClosingThePortsWhileDumpsAreStillGoingOutIsSafe) {
     // The output's process cycle may still be taking messages from its buffer when the port
     // closes; the process must not crash, and the next opening works as the first.
     constexpr int kRounds = 15;
@@ -178,6 +281,62 @@ TEST_F(SimTransport, ClosingThePortsWhileDumpsAreStillGoingOutIsSafe) {
     }
     EXPECT_TRUE(ask(msg::deviceInquiry(), isDeviceInquiryReply));
     EXPECT_TRUE(messages.empty());
+}
+
+// The cable's options take effect: a Program dump keeps the instrument busy for a second, and
+// of three names sent meanwhile only the first fits its 32-byte buffer. The report at exit
+// counts the request, the stored dump and the bytes lost.
+constexpr std::size_t kBufferBytes = 32;
+
+class SimTransportSlowStore : public SimTransport {
+protected:
+    [[nodiscard]] std::vector<std::string> simOptions() const override {
+        return {"--timing",   "cable", "--baud",   "31250",
+                "--store-ms", "1000",  "--buffer", std::to_string(kBufferBytes)};
+    }
+};
+
+TEST_F(SimTransportSlowStore, TheBufferKeepsWhatFitsAndTheExitReportCountsIt) {
+    outgoing->sendSysEx(msg::programDump(0, 10, randomData(kProgramDataSize)));
+    outgoing->sendSysEx(msg::programName(0, 10, padName("Kept")));
+    outgoing->sendSysEx(msg::programName(0, 11, padName("Lost")));
+    outgoing->sendSysEx(msg::programName(0, 12, padName("Lost too")));
+    // The request's bytes still fit beside the first name.
+    static_assert(msglen::kRequestSlot <= kBufferBytes - msglen::kProgramName);
+    const auto name = ask(msg::requestName(0, 10), [](const Bytes& m) {
+        return m.size() == msglen::kProgramName && m[4] == opcode::kProgramName;
+    });
+    ASSERT_TRUE(name) << "no name came back";
+    EXPECT_EQ(*name, msg::programName(0, 10, padName("Kept")));
+
+    ports.reset();
+    EXPECT_EQ(sim->stop(), 0);
+    LinkCounters expected;
+    expected.requests[{opcode::kRequestName, 0, 10}] = 1;
+    expected.dumpsStored = 1;
+    expected.messagesLost = 2;
+    // Each lost name filled the room the kept one left, and the rest of it was lost.
+    const auto roomLeft = static_cast<std::int64_t>(kBufferBytes - msglen::kProgramName);
+    expected.bytesLost = 2 * (static_cast<std::int64_t>(msglen::kProgramName) - roomLeft);
+    EXPECT_NE(sim->output().find("veltrix-sim: " + expected.summary() + "\n"), std::string::npos)
+        << sim->output();
+}
+
+TEST(SimCommandLine, BadTimingOptionsAreRefusedWithTheUsage) {
+    const std::vector<std::vector<std::string>> refused = {
+        {"--timing", "slow"}, {"--timing"},           {"--baud", "0"},  {"--baud", "fast"},
+        {"--store-ms", "-1"}, {"--store-ms", "10ms"}, {"--buffer", ""}, {"--buffer", "99999999999"},
+    };
+    for (const auto& args : refused) {
+        SCOPED_TRACE(args.front() + " " + (args.size() > 1 ? args[1] : ""));
+        SimRun run(args);
+        ASSERT_TRUE(run.started());
+        EXPECT_EQ(run.waitForEnd(5s), 2);
+        EXPECT_NE(run.errors().find("[--timing cable|instant] [--baud N] [--store-ms MS] "
+                                    "[--buffer BYTES]"),
+                  std::string::npos)
+            << run.errors();
+    }
 }
 
 } // namespace
