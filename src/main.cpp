@@ -7,6 +7,7 @@
 #include "files/ui/app_folders.h"
 #include "midi/backends/combined_backend.h"
 #include "midi/backends/virtual_backend.h"
+#include "midi/ui/qt_scheduler.h"
 #include "sim/in_process_simulator.h"
 
 #if defined(VELTRIX_HAVE_RTMIDI)
@@ -22,7 +23,10 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     veltrix::VirtualMidiBackend builtIn;
-    veltrix::InProcessSimulator simulator(builtIn);
+    // The built-in instrument keeps a MIDI cable's time, as the user's own instrument will, so
+    // what works with it works with the real one; the MIDI setup window can make it instant.
+    veltrix::QtScheduler simulatorClock;
+    veltrix::InProcessSimulator simulator(builtIn, &simulatorClock);
 #if defined(VELTRIX_HAVE_RTMIDI)
     veltrix::RtMidiBackend system;
     veltrix::CombinedMidiBackend backend(&builtIn, &system);
@@ -34,6 +38,12 @@ int main(int argc, char** argv) {
     options.catchTerminationSignals = true;
     const std::filesystem::path program = veltrix::programFolder();
     options.readOnlyFolders = {program, program.parent_path() / "share" / "veltrix-editor"};
+    // Kept for the run only: every start is at cable timing.
+    options.setSimulatorInstant = [&simulator](bool instant) {
+        veltrix::SimTiming timing = simulator.timing();
+        timing.mode = instant ? veltrix::SimTiming::Mode::Instant : veltrix::SimTiming::Mode::Cable;
+        simulator.setTiming(timing);
+    };
 
     veltrix::AppHarness harness(veltrix::dataFolder(), backend, options);
     QObject::connect(&harness, &veltrix::AppHarness::finished, &app, &QCoreApplication::quit,

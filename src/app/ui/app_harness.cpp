@@ -172,6 +172,7 @@ void AppHarness::createMidiSetupWindow() {
     };
     hooks.saveSettings = [this] { writeSettings(); };
     hooks.openHelp = [this](int topic) { showHelp(topic); };
+    hooks.simulatorInstant = m_options.setSimulatorInstant;
     m_midiSetup =
         new MidiSetupWindow(m_ports, m_data.state, m_outgoing, m_scheduler, std::move(hooks));
     PortSettings saved;

@@ -94,6 +94,10 @@ public:
         // Folders searched, after the data folder, for the read-only files shipped with the
         // program (the factory Wave Shapes).
         std::vector<std::filesystem::path> readOnlyFolders;
+        // Makes the built-in simulated instrument answer at once (true) or through a MIDI
+        // cable's time (false), for the MIDI setup window's switch; unset when there is no
+        // built-in instrument, and the window then offers no switch.
+        std::function<void(bool)> setSimulatorInstant;
     };
 
     AppHarness(std::filesystem::path dataFolder, MidiBackend& backend, Options options);

@@ -26,6 +26,11 @@ const QString kOutNotSet = QStringLiteral("Midi OUT Interface not set! Default t
 const QString kClockWarning1 = QStringLiteral(
     "If Midi Interface looses connection with the editor - Do not use this feature. Some Midi "
     "Interfaces do not reset correctly after receiving these type of messages.");
+const QString kSimulatorInstantTip = QStringLiteral(
+    "A real Veltrix behind a MIDI cable takes its time: every message needs a moment on the "
+    "cable, and storing a sound keeps the instrument busy. The built-in \"Veltrix Simulator\" "
+    "does the same unless this is ticked; then it answers at once, for a quick demo. Only the "
+    "built-in \"Veltrix Simulator\" is affected, never a real instrument.");
 const QString kClockWarning2 =
     QStringLiteral("This feature will work only if Global setting MIDI SETTING SELECT is set "
                    "to\n-INTERNAL w/Clock-");
@@ -166,15 +171,26 @@ void MidiSetupWindow::build() {
                             QStringLiteral("Enable Midi Clock sensing"), QString());
     m_polyThru = addBox(this, QStringLiteral("chkPolyThru"),
                         QStringLiteral("Midi In -> Midi Out for Poly Keyboards"), QString());
+    m_simulatorInstant =
+        addBox(this, QStringLiteral("chkSimInstant"),
+               QStringLiteral("Built-in simulator answers at once (instant timing)"),
+               kSimulatorInstantTip);
+    m_simulatorInstant->setAccessibleName(QStringLiteral("Built-in simulator answers at once"));
+    m_simulatorInstant->setAccessibleDescription(kSimulatorInstantTip);
+    // Without a built-in instrument there is nothing for the box to switch.
+    if (!m_hooks.simulatorInstant) {
+        m_simulatorInstant->hide();
+    }
     grid->addWidget(m_clockSensing, 3, 0, 1, 2);
     grid->addWidget(m_polyThru, 4, 0, 1, 2);
+    grid->addWidget(m_simulatorInstant, 5, 0, 1, 3);
     // MIDI systems of the computer that cannot be used, while others can: said here and in
     // the status line rather than in a box that holds up the start.
     m_unusable = new QLabel(this);
     m_unusable->setObjectName(QStringLiteral("lblUnusableSystems"));
     m_unusable->setWordWrap(true);
     m_unusable->hide();
-    grid->addWidget(m_unusable, 5, 0, 1, 3);
+    grid->addWidget(m_unusable, 6, 0, 1, 3);
 
     connect(m_enable, &QPushButton::clicked, this, [this] { enable(); });
     connect(m_disable, &QPushButton::clicked, this, [this] { disable(); });
@@ -192,6 +208,11 @@ void MidiSetupWindow::build() {
             [this](bool checked) { clockSensingClicked(checked); });
     connect(m_polyThru, &QCheckBox::clicked, this,
             [this](bool checked) { m_ports.settings().polyThru = checked; });
+    connect(m_simulatorInstant, &QCheckBox::toggled, this, [this](bool checked) {
+        if (m_hooks.simulatorInstant) {
+            m_hooks.simulatorInstant(checked);
+        }
+    });
 
     // Keys reach the window before its controls.
     installEventFilter(this);
@@ -373,8 +394,9 @@ bool MidiSetupWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (mods == Qt::NoModifier) {
         const bool taken = m_hooks.playerKeyDown && m_hooks.playerKeyDown(key);
-        // Typed characters are not for the lists and buttons of this window.
-        if (taken || !key->text().isEmpty()) {
+        // Typed characters are not for the lists and buttons of this window; Tab, which the
+        // player leaves alone, still moves from control to control.
+        if (taken || (!key->text().isEmpty() && key->key() != Qt::Key_Tab)) {
             return true;
         }
     }

@@ -37,6 +37,9 @@ public:
         std::function<bool(QKeyEvent*)> playerKeyDown;
         std::function<bool(QKeyEvent*)> playerKeyUp;
         std::function<bool(QKeyEvent*)> shortcutKey;
+        // Makes the built-in simulated instrument answer at once (true) or as through a MIDI
+        // cable (false). Unset when there is no built-in instrument: the switch is not shown.
+        std::function<void(bool)> simulatorInstant;
     };
 
     MidiSetupWindow(PortLayer& ports, EditorState& state, Outgoing& outgoing, Scheduler& scheduler,
@@ -87,6 +90,7 @@ private:
     QCheckBox* m_status = nullptr;
     QCheckBox* m_clockSensing = nullptr;
     QCheckBox* m_polyThru = nullptr;
+    QCheckBox* m_simulatorInstant = nullptr;
     QLabel* m_unusable = nullptr;
 };
 

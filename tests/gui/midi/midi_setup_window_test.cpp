@@ -1,5 +1,7 @@
 #include "midi/ui/midi_setup_window.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -269,6 +271,50 @@ TEST_F(SetupWindowTest, ClockSensingWarnsWhenSwitchedOnAndSetsTheFilter) {
 
     QTest::mouseClick(child<QCheckBox>("chkPolyThru"), Qt::LeftButton);
     EXPECT_TRUE(window->settings().polyThru);
+}
+
+TEST_F(SetupWindowTest, SimulatorSwitchIsOfferedOnlyWithABuiltInInstrument) {
+    start();
+    window->show();
+    EXPECT_FALSE(child<QCheckBox>("chkSimInstant")->isVisible()); // the fixture has no hook
+    window->hide();
+
+    std::vector<bool> switched;
+    MidiSetupWindow::Hooks hooks;
+    hooks.simulatorInstant = [&switched](bool instant) { switched.push_back(instant); };
+    MidiSetupWindow withSimulator(ports, data->state, outgoing, scheduler, hooks);
+    withSimulator.show();
+    auto* box = withSimulator.findChild<QCheckBox*>(QStringLiteral("chkSimInstant"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible() && box->isEnabled());
+    EXPECT_EQ(box->text(), "Built-in simulator answers at once (instant timing)");
+    EXPECT_TRUE(box->toolTip().contains("MIDI cable"));
+    EXPECT_TRUE(box->toolTip().contains("built-in \"Veltrix Simulator\""));
+    EXPECT_FALSE(box->isChecked()); // the simulator starts at cable timing
+    EXPECT_TRUE(box->focusPolicy() & Qt::TabFocus);
+    // Reached from the keyboard: Tab from the box above it.
+    withSimulator.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&withSimulator));
+    auto* above = withSimulator.findChild<QCheckBox*>(QStringLiteral("chkPolyThru"));
+    above->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(above, Qt::Key_Tab);
+    EXPECT_TRUE(box->hasFocus());
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(switched, std::vector<bool>{true});
+
+    // A screen reader finds it by name and can switch it back.
+    QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(a11y, nullptr);
+    EXPECT_EQ(a11y->text(QAccessible::Name), "Built-in simulator answers at once");
+    EXPECT_TRUE(a11y->state().checked);
+    ASSERT_NE(a11y->actionInterface(), nullptr);
+    a11y->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(a11y->state().checked);
+    EXPECT_EQ(switched, (std::vector<bool>{true, false}));
+    withSimulator.hide();
 }
 
 TEST_F(SetupWindowTest, KeysGoToThePlayerBeforeTheControls) {
