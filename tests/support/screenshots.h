@@ -50,6 +50,21 @@ inline void saveScreenshot(QWidget* window, const QString& name) {
     EXPECT_TRUE(image.save(screenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png")));
 }
 
+// A window's picture for the user manual: build/screenshots/manual/<name>.png on every run, and
+// with VELTRIX_MANUAL_IMAGES set (to docs/manual/images) the manual's own copy as well.
+inline void saveManualPicture(const QImage& image, const QString& name) {
+    EXPECT_TRUE(showsSomething(image)) << name.toStdString();
+    QDir shots(screenshotFolder());
+    shots.mkpath(QStringLiteral("manual"));
+    const QString file = name + QStringLiteral(".png");
+    EXPECT_TRUE(image.save(shots.filePath(QStringLiteral("manual/") + file)));
+    const QString manual = qEnvironmentVariable("VELTRIX_MANUAL_IMAGES");
+    if (!manual.isEmpty()) {
+        QDir().mkpath(manual);
+        EXPECT_TRUE(image.save(QDir(manual).filePath(file)));
+    }
+}
+
 // The visible named controls of the Program editor (captions, values, sliders, switches,
 // pictures and step cells), in the coordinates of the page they stand on.
 inline std::vector<std::pair<QString, QRect>> namedControls(QWidget* page) {

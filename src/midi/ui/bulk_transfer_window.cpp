@@ -33,6 +33,8 @@ BulkTransferWindow::BulkTransferWindow(const QString& objectName, const QString&
     m_status->setObjectName(QStringLiteral("lblStatus"));
     m_status->setTextFormat(Qt::PlainText);
     m_status->setMinimumWidth(kStatusWidth);
+    // A stopped job says why in a sentence; it wraps instead of stretching the window.
+    m_status->setWordWrap(true);
 
     m_waiting = new QLabel(this);
     m_waiting->setObjectName(QStringLiteral("lblWaiting"));

@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include "app/ui/message_dialogs.h"
+#include "midi/scratch_fetch.h"
 #include "midi/ui/bulk_receive_window.h"
 #include "midi/ui/bulk_transmit_window.h"
 #include "midi/ui/os_update_window.h"
 #include "tests/gui/dialogs/modal_helper.h"
+#include "tests/support/screenshots.h"
 #include "tests/unit/midi/bulk_test_rig.h"
 
 namespace veltrix {
@@ -219,6 +221,69 @@ TEST(OsUpdateFilter, ClassicFiltersBecomeQtNameFilters) {
     EXPECT_EQ(qtNameFilter("Sysex(*.syx)|*.syx|"), "Sysex(*.syx)");
     EXPECT_EQ(qtNameFilter("Programs|*.qls|Bank|*.qbp;*.syx|"),
               "Programs (*.qls);;Bank (*.qbp *.syx)");
+}
+
+// Both windows against the instrument behind its cable, as a user sees them along a job: the
+// Transmit window while it sends and when the output has gone, the Receive window while it
+// fetches and when the instrument turns out to be the other model. The long texts fit.
+TEST(BulkWindows, PicturesAlongJobsAtCableTiming) {
+    const auto fits = [](QWidget* d, const char* name) {
+        auto* label = child<QLabel>(d, name);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->wordWrap() ||
+                    label->fontMetrics().horizontalAdvance(label->text()) <= label->width())
+            << label->text().toStdString();
+    };
+    {
+        BulkRig r(InstrumentModel::PolyVeltrix, false, SimTiming{});
+        r.sim.copyMemoryTo(r.data);
+        r.transmitPacing.values.fill(1);
+        ScratchFetch fetch{r.ctx, r.scheduler, r.dispatcher};
+        r.transmit.setVerifier(&fetch, &r.receivePacing);
+        r.transmit.setVerify(true);
+        BulkTransmitWindow window(r.transmit);
+        whenModalShown("M_TRN", [&](QWidget* d) {
+            clickButton(d, "cmdStart");
+            r.scheduler.advance(1500);
+            QApplication::processEvents();
+            EXPECT_EQ(text(d, "lblStatus").left(24), "Transmiting Program: B01");
+            testing::saveManualPicture(d->grab().toImage(), QStringLiteral("transmit"));
+            r.ports.closePorts();
+            r.scheduler.advance(200);
+            QApplication::processEvents();
+            EXPECT_TRUE(text(d, "lblStatus").contains("was not sent: no MIDI output is open"));
+            fits(d, "lblStatus");
+            testing::saveScreenshot(d, QStringLiteral("transmit-output-closed"));
+            d->close();
+        });
+        window.runJob(bulkjob::kProgramBankA + 1);
+    }
+    {
+        BulkRig r(InstrumentModel::PolyVeltrix, false, SimTiming{});
+        BulkReceiveWindow window(r.receive);
+        whenModalShown("M_REC", [&](QWidget* d) {
+            clickButton(d, "cmdStart");
+            r.scheduler.advance(1500);
+            QApplication::processEvents();
+            EXPECT_EQ(text(d, "lblStatus"), "Receiving Bank A Program: 17"); // 84 ms a Program
+            testing::saveManualPicture(d->grab().toImage(), QStringLiteral("receive"));
+            d->close();
+        });
+        window.runJob(bulkjob::kProgramBankA);
+
+        r.sim.setModel(InstrumentModel::Veltrix);
+        whenModalShown("M_REC", [&](QWidget* d) {
+            clickButton(d, "cmdStart");
+            r.scheduler.runUntilIdle();
+            QApplication::processEvents();
+            EXPECT_EQ(text(d, "lblStatus").toStdString(),
+                      wrongModelText(InstrumentModel::Veltrix, InstrumentModel::PolyVeltrix));
+            fits(d, "lblStatus");
+            testing::saveScreenshot(d, QStringLiteral("receive-wrong-model"));
+            d->close();
+        });
+        window.runJob(bulkjob::kProgramBankA);
+    }
 }
 
 } // namespace
