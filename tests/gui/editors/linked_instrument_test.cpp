@@ -108,6 +108,23 @@ TEST_F(LinkedEditor, EachSliderMoveIsOneMessageAndTheInstrumentFollows) {
     }
 }
 
+// The user moves a slider while a knob move from the instrument still waits for its queue's
+// handler: the move is not lost to the guard against echoes. The knob's change lands first,
+// then the user's, which reaches the instrument; the knob's value is not sent back.
+TEST_F(LinkedEditor, ASliderMovedWhileAKnobMoveIsQueuedStillReachesTheInstrument) {
+    tap.sent.clear();
+    simulator.instrument().turnParameter(22, 99);
+    simulator.instrument().turnParameter(16, 40);
+    slider(16)->setValue(77);
+    EXPECT_EQ(tap.sent, std::vector<Bytes>{msg::parameterChange(16, 77)});
+    EXPECT_EQ(simulator.instrument().editBuffer(0)[16], 77);
+    EXPECT_EQ(slider(22)->value(), 99); // applied before the user's move, as it came first
+    scheduler.advance(kQueueIntervalMs);
+    EXPECT_EQ(slider(16)->value(), 77);
+    EXPECT_EQ(data->editBuffers[0][16], 77);
+    EXPECT_EQ(tap.sent.size(), 1U);
+}
+
 TEST_F(LinkedEditor, KnobMovesOnTheInstrumentMoveTheSlidersSilently) {
     tap.sent.clear();
     simulator.instrument().turnParameter(22, 99);
