@@ -102,25 +102,26 @@ void TimedLink::fromEditor(const Bytes& message) {
     if (message.empty()) {
         return;
     }
-    if (m_timing.instant()) {
+    // Switched to instant while messages are still on the cable: this one waits behind them.
+    if (m_timing.instant() && m_inbound.empty()) {
         process(message);
         return;
     }
     const std::int64_t start = std::max(m_scheduler.nowUs(), m_inboundFreeUs);
-    m_inboundFreeUs = start + wireUs(message.size(), m_timing.baud);
+    m_inboundFreeUs = start + (m_timing.instant() ? 0 : wireUs(message.size(), m_timing.baud));
     m_inbound.push_back({m_inboundFreeUs, message});
     arm(m_inbound, m_inboundTimer, &TimedLink::inboundArrived);
 }
 
 void TimedLink::toEditor(const Bytes& message) {
-    if (m_timing.instant()) {
+    if (m_timing.instant() && m_outbound.empty()) {
         if (m_deliver) {
             m_deliver(message);
         }
         return;
     }
     const std::int64_t start = std::max(m_scheduler.nowUs(), m_outboundFreeUs);
-    m_outboundFreeUs = start + wireUs(message.size(), m_timing.baud);
+    m_outboundFreeUs = start + (m_timing.instant() ? 0 : wireUs(message.size(), m_timing.baud));
     m_outbound.push_back({m_outboundFreeUs, message});
     arm(m_outbound, m_outboundTimer, &TimedLink::outboundArrived);
 }

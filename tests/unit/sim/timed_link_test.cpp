@@ -97,6 +97,21 @@ TEST_F(LinkTest, InstantTimingPassesEverythingAtOnce) {
     EXPECT_EQ(got[0].atUs, 0);
 }
 
+TEST_F(LinkTest, SwitchedToInstantWhileMessagesAreOnTheCableKeepsTheirOrder) {
+    link.fromEditor(msg::requestName(0, 1));
+    link.fromEditor(msg::requestName(0, 2));
+    clock.advance(1); // the first request is still arriving
+    SimTiming t;
+    t.mode = SimTiming::Mode::Instant;
+    link.setTiming(t);
+    link.fromEditor(msg::requestName(0, 3));
+    clock.runUntilIdle();
+    ASSERT_EQ(got.size(), 3U);
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].message[6], i + 1);
+    }
+}
+
 TEST_F(LinkTest, CountsEveryRequestPerItem) {
     SimTiming t;
     t.mode = SimTiming::Mode::Instant;
