@@ -218,6 +218,10 @@ TEST(BulkTransmitOverJack, ABankSentAndVerifiedIsIdentical) {
     EXPECT_TRUE(editor.messages.empty());
     editor.transmit.close();
     editor.ports.closePorts();
+    // The instrument's own account: every dump stored, nothing lost in its input buffer.
+    sim.stop();
+    EXPECT_NE(sim.output().find("128 dumps stored, 0 bytes lost"), std::string::npos)
+        << sim.output();
 }
 
 } // namespace

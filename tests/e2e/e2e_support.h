@@ -7,9 +7,12 @@
 #include <condition_variable>
 #include <csignal>
 #include <deque>
+#include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -24,44 +27,85 @@ extern char** environ;
 
 namespace veltrix::testing {
 
-// The simulator as a child process; always stopped when the test ends, passed or not.
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// veltrix-sim as a child process, always stopped when the test ends, passed or not, with what
+// it writes kept in files: its report at exit, or why it refused its command line.
 class SimProcess {
 public:
     explicit SimProcess(std::vector<std::string> args) {
+        static int runs = 0;
+        const std::string stem = ::testing::TempDir() + "veltrix-sim-" + std::to_string(getpid()) +
+                                 "-" + std::to_string(++runs);
+        m_out = stem + ".out";
+        m_err = stem + ".err";
         args.insert(args.begin(), VELTRIX_SIM_PATH);
-        // Should the test die, the simulator goes too instead of holding ctest's output open.
         args.emplace_back("--with-parent");
         std::vector<char*> argv;
         for (auto& a : args) {
             argv.push_back(a.data());
         }
         argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, VELTRIX_SIM_PATH, nullptr, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, m_out.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, m_err.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (posix_spawn(&m_pid, VELTRIX_SIM_PATH, &files, nullptr, argv.data(), environ) != 0) {
             m_pid = -1;
         }
+        posix_spawn_file_actions_destroy(&files);
     }
     ~SimProcess() {
-        using namespace std::chrono_literals;
-        if (m_pid <= 0) {
-            return;
-        }
-        kill(m_pid, SIGTERM);
-        const auto deadline = std::chrono::steady_clock::now() + 3s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-                return;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
+        stop();
+        std::remove(m_out.c_str());
+        std::remove(m_err.c_str());
     }
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
+
     [[nodiscard]] bool started() const { return m_pid > 0; }
+    // Waits for the program to end by itself; its exit status, or -1 when it did not end.
+    int waitForEnd(std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (m_pid > 0 && std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return m_pid > 0 ? -1 : m_status;
+    }
+    // Asks the program to stop, as the user's Ctrl+C does, and waits; killed after a while.
+    int stop() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            if (waitForEnd(std::chrono::seconds(3)) < 0 && m_pid > 0) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, nullptr, 0);
+                m_pid = -1;
+                m_status = -1;
+            }
+        }
+        return m_status;
+    }
+    [[nodiscard]] std::string output() const { return readFile(m_out); }
+    [[nodiscard]] std::string errors() const { return readFile(m_err); }
 
 private:
     pid_t m_pid = -1;
+    int m_status = -1;
+    std::string m_out;
+    std::string m_err;
 };
 
 // Position of the JACK device whose name holds name, or -1.

@@ -4,13 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -29,88 +24,8 @@ constexpr auto kReplyTimeout = 5s;
 constexpr auto kStartTimeout = 10s;
 
 using testing::EventLoop;
+using testing::SimProcess;
 const auto findDevice = testing::findJackDevice;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// veltrix-sim as a child process, started as testing::SimProcess starts it, with what it
-// writes kept in files: its report at exit, or why it refused its command line.
-class SimRun {
-public:
-    explicit SimRun(std::vector<std::string> args) {
-        static int runs = 0;
-        const std::string stem = ::testing::TempDir() + "veltrix-sim-" + std::to_string(getpid()) +
-                                 "-" + std::to_string(++runs);
-        m_out = stem + ".out";
-        m_err = stem + ".err";
-        args.insert(args.begin(), VELTRIX_SIM_PATH);
-        args.emplace_back("--with-parent");
-        std::vector<char*> argv;
-        for (auto& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, m_out.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, m_err.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (posix_spawn(&m_pid, VELTRIX_SIM_PATH, &files, nullptr, argv.data(), environ) != 0) {
-            m_pid = -1;
-        }
-        posix_spawn_file_actions_destroy(&files);
-    }
-    ~SimRun() {
-        stop();
-        std::remove(m_out.c_str());
-        std::remove(m_err.c_str());
-    }
-    SimRun(const SimRun&) = delete;
-    SimRun& operator=(const SimRun&) = delete;
-
-    [[nodiscard]] bool started() const { return m_pid > 0; }
-    // Waits for the program to end by itself; its exit status, or -1 when it did not end.
-    int waitForEnd(std::chrono::milliseconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (m_pid > 0 && std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                break;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return m_pid > 0 ? -1 : m_status;
-    }
-    // Asks the program to stop, as the user's Ctrl+C does, and waits; killed after a while.
-    int stop() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            if (waitForEnd(3s) < 0 && m_pid > 0) {
-                kill(m_pid, SIGKILL);
-                waitpid(m_pid, nullptr, 0);
-                m_pid = -1;
-                m_status = -1;
-            }
-        }
-        return m_status;
-    }
-    [[nodiscard]] std::string output() const { return readFile(m_out); }
-    [[nodiscard]] std::string errors() const { return readFile(m_err); }
-
-private:
-    pid_t m_pid = -1;
-    int m_status = -1;
-    std::string m_out;
-    std::string m_err;
-};
 
 class SimTransport : public ::testing::Test {
 protected:
@@ -135,7 +50,7 @@ protected:
         for (const std::string& option : simOptions()) {
             args.push_back(option);
         }
-        sim = std::make_unique<SimRun>(std::move(args));
+        sim = std::make_unique<SimProcess>(std::move(args));
         ASSERT_TRUE(sim->started());
 
         int in = -1;
@@ -198,7 +113,7 @@ protected:
 
     std::unique_ptr<RtMidiBackend> backend;
     std::string portName;
-    std::unique_ptr<SimRun> sim;
+    std::unique_ptr<SimProcess> sim;
     std::unique_ptr<InstrumentData> data;
     std::unique_ptr<Outgoing> outgoing;
     EventLoop tasks;
@@ -329,7 +244,7 @@ TEST(SimCommandLine, BadTimingOptionsAreRefusedWithTheUsage) {
     };
     for (const auto& args : refused) {
         SCOPED_TRACE(args.front() + " " + (args.size() > 1 ? args[1] : ""));
-        SimRun run(args);
+        SimProcess run(args);
         ASSERT_TRUE(run.started());
         EXPECT_EQ(run.waitForEnd(5s), 2);
         EXPECT_NE(run.errors().find("[--timing cable|instant] [--baud N] [--store-ms MS] "
