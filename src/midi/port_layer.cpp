@@ -187,6 +187,8 @@ void PortLayer::openPorts() {
 }
 
 void PortLayer::closePorts() {
+    // Whatever answers on the ports opened next has yet to say which model it is.
+    m_data.state.reportedModel.reset();
     closeInput(m_instrument);
     closeInput(m_keyboard);
     m_outgoing.setOutput(nullptr);

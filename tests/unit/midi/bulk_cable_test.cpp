@@ -279,6 +279,9 @@ TEST(BulkOverTheCable, TheWrongModelStopsTheJobWithAPlainMessage) {
         for (int s = 1; s < kSlotsPerBank; ++s) {
             ASSERT_EQ(r.data.programBanks[0][s], before.programs[0][s]) << s;
         }
+        // Ports opened anew may lead to another instrument: what the last one said is forgotten.
+        r.ports.openPorts();
+        EXPECT_FALSE(r.data.state.reportedModel.has_value());
     }
 }
 
