@@ -442,6 +442,7 @@ void BulkReceiveEngine::nameReceived(int bank, int slot) {
 void BulkReceiveEngine::nameDone(int bank, int slot) {
     EditorState& st = m_ctx.state();
     const int job = st.bulkJob;
+    m_job.lastDump.reset(); // the names phase is over for that bank's Programs
     setProgress(slot + 1);
     if (slot < kLastSlot) {
         changed();
