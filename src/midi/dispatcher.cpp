@@ -60,9 +60,7 @@ void Dispatcher::dispatch(const Bytes& message) {
         st.displayOnly = false;
         return;
     }
-    if (m_scratch != nullptr && message.size() > kOpcodeAt &&
-        message[kInstrumentAt] == kInstrumentId && isScratchReply(message[kOpcodeAt]) &&
-        m_scratch->takeReply(message)) {
+    if (reply && m_scratch != nullptr && m_scratch->takeReply(message)) {
         st.displayOnly = false;
         return;
     }
