@@ -32,7 +32,6 @@ namespace veltrix {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::int64_t kUsPerMs = 1000;
 
 const Catalogue& catalogue() {
     static const Catalogue c;

@@ -4,10 +4,6 @@
 
 namespace veltrix {
 
-namespace {
-constexpr std::int64_t kUsPerMs = 1000;
-}
-
 std::int64_t LoopScheduler::nowUs() const {
     return m_clock ? m_clock() : Scheduler::nowUs();
 }

@@ -8,7 +8,6 @@ namespace veltrix {
 
 namespace {
 
-constexpr std::int64_t kUsPerMs = 1000;
 constexpr std::size_t kOpcodeAt = 4;
 constexpr std::size_t kField1At = 5;
 constexpr std::size_t kField2At = 6;

@@ -342,7 +342,6 @@ void BulkTransmitEngine::shutDown() {
 
 void BulkTransmitEngine::scheduleNextTick() {
     stopTimer();
-    constexpr std::int64_t kUsPerMs = 1000;
     const std::int64_t due = m_job.lastSentUs + m_job.lastWireUs + m_job.intervalMs * kUsPerMs;
     m_job.timer =
         m_scheduler.startOneShotUs(std::max<std::int64_t>(0, due - m_scheduler.nowUs()), [this] {

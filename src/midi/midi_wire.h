@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "midi/scheduler.h"
+
 namespace veltrix {
 
 inline constexpr int kMidiBaud = 31250;
@@ -21,7 +23,6 @@ constexpr std::int64_t wireUs(std::size_t bytes, int baud = kMidiBaud) {
 
 // The same in whole milliseconds, rounded up.
 constexpr int wireMs(std::size_t bytes, int baud = kMidiBaud) {
-    constexpr std::int64_t kUsPerMs = 1000;
     return static_cast<int>((wireUs(bytes, baud) + kUsPerMs - 1) / kUsPerMs);
 }
 

@@ -5,10 +5,6 @@
 
 namespace veltrix {
 
-namespace {
-constexpr std::int64_t kUsPerMs = 1000;
-}
-
 std::int64_t Scheduler::nowUs() const {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::steady_clock::now().time_since_epoch())

@@ -15,6 +15,8 @@ namespace veltrix {
 
 using TimerId = std::uint64_t;
 
+inline constexpr std::int64_t kUsPerMs = 1000;
+
 class Scheduler {
 public:
     virtual ~Scheduler() = default;
@@ -51,7 +53,6 @@ public:
     [[nodiscard]] std::size_t pending() const { return m_timers.size(); }
 
 private:
-    static constexpr std::int64_t kUsPerMs = 1000;
     struct Timer {
         std::int64_t dueUs;
         std::int64_t intervalUs;

@@ -8,8 +8,6 @@ namespace veltrix {
 
 namespace {
 
-constexpr std::int64_t kUsPerMs = 1000;
-
 // The request a reply answers: a Program dump answers a Program request, and so does the name
 // the Poly-Veltrix sends with it; a name answers a name request.
 bool answers(const ParsedMessage& p, const BulkRequest& r, InstrumentModel model) {

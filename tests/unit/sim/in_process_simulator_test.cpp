@@ -22,7 +22,6 @@ struct Editor {
 
 // A request for the edit buffer crosses the cable one way, its dump the other.
 const std::int64_t kRoundTripUs = wireUs(msglen::kShortCommand) + wireUs(msglen::kEditBufferDump);
-constexpr std::int64_t kUsPerMs = 1000;
 
 TEST(InProcessSimulator, AnswersAtOnceOrAfterTheCableAsItsTimingSays) {
     SimTiming cable;
