@@ -636,6 +636,8 @@ void BulkTransmitEngine::verifyFinished(bool complete) {
 
 void BulkTransmitEngine::sendOsUpdate() {
     m_job.timer = 0;
+    m_job.updatePieces = osUpdatePieces(m_job.updateBuffer);
+    m_job.updateBuffer.clear();
     m_job.nextPiece = 0;
     sendNextPiece();
 }
@@ -648,22 +650,19 @@ void BulkTransmitEngine::sendNextPiece() {
     if (m_job.phase != TransmitPhase::OsUpdateSending) {
         return;
     }
-    const std::size_t begin = m_job.nextPiece * kOsUpdatePieceSize;
-    if (begin >= m_job.updateBuffer.size()) {
-        m_job.updateBuffer.clear();
+    std::vector<Bytes>& pieces = m_job.updatePieces;
+    if (m_job.nextPiece >= pieces.size()) {
+        pieces.clear();
         m_job.noClose = false;
         closeFromEngine();
         return;
     }
-    const std::size_t end = std::min(begin + kOsUpdatePieceSize, m_job.updateBuffer.size());
-    const Bytes piece(m_job.updateBuffer.begin() + static_cast<std::ptrdiff_t>(begin),
-                      m_job.updateBuffer.begin() + static_cast<std::ptrdiff_t>(end));
-    const std::size_t pieces =
-        (m_job.updateBuffer.size() + kOsUpdatePieceSize - 1) / kOsUpdatePieceSize;
+    const Bytes& piece = pieces[m_job.nextPiece];
     if (!m_ctx.outgoing.sendSysEx(piece)) {
-        m_job.updateBuffer.clear();
-        sendFailed("The update's piece " + std::to_string(m_job.nextPiece + 1) + " of " +
-                   std::to_string(pieces));
+        const std::string what = "The update's piece " + std::to_string(m_job.nextPiece + 1) +
+                                 " of " + std::to_string(pieces.size());
+        pieces.clear();
+        sendFailed(what);
         m_job.display.startEnabled = false; // the update must be chosen again from its file
         changed();
         return;
@@ -685,6 +684,7 @@ void BulkTransmitEngine::endJob() {
     st.bulkJob = bulkjob::kNone;
     m_job.osUpdateMode = false;
     m_job.updateBuffer.clear();
+    m_job.updatePieces.clear();
     m_job.chainMark = false;
     m_job.noClose = false;
     m_job.phase = TransmitPhase::Closed;

@@ -63,7 +63,8 @@ struct TransmitJob {
     // When the last item went out, and how long it takes on the cable (scheduler microseconds).
     std::int64_t lastSentUs = 0;
     std::int64_t lastWireUs = 0;
-    std::size_t nextPiece = 0; // the OS update's next piece
+    std::vector<Bytes> updatePieces; // the OS update as it goes out
+    std::size_t nextPiece = 0;
     BulkDisplay display;
 
     // Verification. queueRecords runs beside queue; sent collects what went out over the whole
