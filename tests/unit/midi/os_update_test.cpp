@@ -74,6 +74,27 @@ TEST(OsUpdate, TheBufferGoesOutInPiecesOfAThousandBytesAtTheCablesPace) {
     }
 }
 
+// An output that goes away halfway through must not leave the window saying nothing: the
+// update stops at the piece that did not go, says so, and may be closed.
+TEST(OsUpdate, APieceThatCannotBeSentStopsTheUpdateAndSaysWhich) {
+    BulkRig r;
+    r.transmit.prepareOsUpdate(updateBytes(2500));
+    r.transmit.open();
+    r.transmit.start();
+    r.scheduler.advance(0); // the first piece is out
+    ASSERT_EQ(sizesOf(r.wire), std::vector<std::size_t>{1000});
+    r.ports.closePorts();
+    r.scheduler.runUntilIdle();
+    EXPECT_EQ(sizesOf(r.wire), std::vector<std::size_t>{1000});
+    EXPECT_EQ(r.transmit.display().status,
+              "The update's piece 2 of 3 was not sent: no MIDI output is open (Midi Setup). "
+              "Transfer stopped");
+    EXPECT_FALSE(r.transmit.display().startEnabled);
+    EXPECT_TRUE(r.transmit.isOpen());
+    EXPECT_EQ(r.window.closes, 0);
+    EXPECT_TRUE(r.transmit.close());
+}
+
 TEST(OsUpdate, ClosingWithoutStartSendsNothingAndEndsUpdateMode) {
     BulkRig r;
     r.transmit.prepareOsUpdate(updateBytes(1500));
