@@ -1044,7 +1044,8 @@ void MainWindow::copyProgram() {
     } else {
         clip.entries.front() = record;
     }
-    clip.count = std::max(clip.count, 1);
+    // One Program now: entries a bank copy left behind must not be pasted after it.
+    clip.count = 1;
     clip.hasContent = true;
     updateEditMenu();
     showFeedback(QStringLiteral("Program \"%1\" copied").arg(latin1Name(record.name)));
