@@ -20,10 +20,18 @@ constexpr int kMidiSetupShownLine = 33;
 constexpr int kCubasePathLine = 38;
 constexpr int kCakewalkPathLine = 39;
 
+constexpr int kAnyNumber = std::numeric_limits<std::int16_t>::max();
+constexpr int kLastChannel = 15;
+constexpr int kLastMidiValue = 127;
+
 struct NumberLine {
     int line;
     int Settings::*value;
     bool read; // false: written only
+    // What the line may hold; a number outside reads as the start value, so a hand-edited or
+    // damaged file cannot hand a channel of -1 or 99 to the senders.
+    int minimum = 0;
+    int maximum = kAnyNumber;
 };
 
 // Every numeric line, in line order; reading takes them in this order too.
@@ -34,32 +42,32 @@ constexpr NumberLine kNumberLines[] = {
     {7, &Settings::windowLeft, false},
     {8, &Settings::windowWidth, false},
     {9, &Settings::windowHeight, false},
-    {21, &Settings::programBankWide, true},
-    {22, &Settings::joystickLeftController, true},
-    {23, &Settings::joystickRightController, true},
-    {24, &Settings::playVelocity, true},
-    {25, &Settings::joystickAutoReset, true},
-    {26, &Settings::globalMidiChannel, true},
-    {27, &Settings::virtualPianoShown, true},
+    {21, &Settings::programBankWide, true, 0, 1},
+    {22, &Settings::joystickLeftController, true, 0, kLastMidiValue},
+    {23, &Settings::joystickRightController, true, 0, kLastMidiValue},
+    {24, &Settings::playVelocity, true, 0, kLastMidiValue},
+    {25, &Settings::joystickAutoReset, true, 0, 1},
+    {26, &Settings::globalMidiChannel, true, 0, 16},
+    {27, &Settings::virtualPianoShown, true, -kAnyNumber - 1},
     {28, &Settings::keyboardInPort, true},
-    {kKeyboardActiveLine, &Settings::keyboardInputActive, true},
-    {31, &Settings::playChannel, true},
-    {32, &Settings::joystickModWheelController, true},
-    {kMidiSetupShownLine, &Settings::midiSetupShown, true},
+    {kKeyboardActiveLine, &Settings::keyboardInputActive, true, 0, 1},
+    {31, &Settings::playChannel, true, 0, kLastChannel},
+    {32, &Settings::joystickModWheelController, true, 0, kLastMidiValue},
+    {kMidiSetupShownLine, &Settings::midiSetupShown, true, -kAnyNumber - 1},
     {34, &Settings::receivePacingPrograms, true},
     {35, &Settings::receivePacingWaves, true},
     {36, &Settings::transmitPacingPrograms, true},
     {37, &Settings::transmitPacingWaves, true},
-    {40, &Settings::model, true},
-    {41, &Settings::background, true},
+    {40, &Settings::model, true, 10, 11},
+    {41, &Settings::background, true, 0, 4},
     {42, &Settings::receivePacingCombos, true},
     {43, &Settings::transmitPacingCombos, true},
     {44, &Settings::receivePacingAll, true},
     {45, &Settings::transmitPacingAll, true},
-    {46, &Settings::midiClockSensing, true},
-    {47, &Settings::midiThru, true},
-    {102, &Settings::morpherController, true},
-    {103, &Settings::morpherChannel, true},
+    {46, &Settings::midiClockSensing, true, 0, 1},
+    {47, &Settings::midiThru, true, 0, 1},
+    {102, &Settings::morpherController, true, 0, kLastMidiValue},
+    {103, &Settings::morpherChannel, true, 0, kLastChannel},
 };
 
 // Lines written back exactly as they were read.
@@ -178,10 +186,12 @@ bool applySettingsText(std::string_view text, Settings& s) {
     // Line by line, as the file is: a number that does not fit keeps the value memory held,
     // and every line after it is still taken, so the rewrite that follows loses nothing.
     bool allTaken = true;
+    const Settings start;
     for (int line = 0; line < kSettingsLineCount; ++line) {
         if (const NumberLine* n = numberLine(line); n != nullptr && n->read) {
             if (const auto value = parseSettingNumber(s.lines[line])) {
-                s.*(n->value) = *value;
+                const bool fits = *value >= n->minimum && *value <= n->maximum;
+                s.*(n->value) = fits ? *value : start.*(n->value);
             } else {
                 allTaken = false;
             }

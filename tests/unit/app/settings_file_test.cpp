@@ -86,11 +86,22 @@ TEST(SettingsFile, EveryValueSurvivesARunAndHeldLinesStayInPlace) {
                                                      &Settings::morpherController,
                                                      &Settings::morpherChannel};
     Settings out;
+    // Each value differs from its start value and lies inside what its line may hold.
     int v = 1;
     for (auto field : readValues) {
-        out.*field = v % 3 == 0 ? -v : v;
+        out.*field = v;
         ++v;
     }
+    for (auto flag : {&Settings::programBankWide, &Settings::joystickAutoReset,
+                      &Settings::keyboardInputActive, &Settings::midiClockSensing,
+                      &Settings::midiThru}) {
+        out.*flag = 1;
+    }
+    out.playChannel = 12;
+    out.morpherChannel = 15;
+    out.model = 10;
+    out.background = 3;
+    out.virtualPianoShown = -9; // any number: only "above 0" means shown
     out.cubasePath = R"(C:\Program Files\Steinberg\Cubase5\Scripts\patchnames\Poly Veltrix .txt)";
     out.cakewalkPath = "/home/me/Ombrel Veltrix.ins";
     out.windowTop = 120;
@@ -227,6 +238,66 @@ TEST(SettingsFile, ABadNumberLosesNoTextAndNoOtherValue) {
         EXPECT_EQ(rewritten[badLine], " 0") << badLine;
         EXPECT_EQ(rewritten[38], typed.cubasePath);
         EXPECT_EQ(rewritten[101], "Mine 31");
+    }
+}
+
+// A hand-edited or damaged file must not reach the senders with a channel of -1 (status AFh
+// instead of a controller) or 99: such a value reads as its start value, and the lines after it
+// are still read.
+TEST(SettingsFile, AValueOutsideItsRangeReadsAsTheStartValue) {
+    struct Case {
+        int line;
+        int Settings::*value;
+        const char* text;
+        int expected;
+    };
+    const Case cases[] = {
+        {31, &Settings::playChannel, "-1", 0},
+        {31, &Settings::playChannel, " 99", 0},
+        {31, &Settings::playChannel, " 15", 15},
+        {103, &Settings::morpherChannel, " 16", 0},
+        {24, &Settings::playVelocity, " 128", kStartPlayVelocity},
+        {24, &Settings::playVelocity, "-3", kStartPlayVelocity},
+        {24, &Settings::playVelocity, " 0", 0},
+        {22, &Settings::joystickLeftController, " 200", 0},
+        {23, &Settings::joystickRightController, "-5", 0},
+        {32, &Settings::joystickModWheelController, " 128", 0},
+        {102, &Settings::morpherController, "-30", 0},
+        {26, &Settings::globalMidiChannel, " 17", 0},
+        {26, &Settings::globalMidiChannel, " 16", 16},
+        {25, &Settings::joystickAutoReset, " 2", 0},
+        {3, &Settings::midiInPort, "-1", 0},
+        {36, &Settings::transmitPacingPrograms, "-4", 0},
+    };
+    Settings typed;
+    typed.playChannel = 4;
+    typed.playVelocity = 90;
+    typed.morpherChannel = 6;
+    typed.cakewalkPath = "/music/cakewalk/Ombrel Veltrix.ins";
+    typed.categoryNames[31] = "Mine 31";
+    for (const Case& c : cases) {
+        auto lines = crlfLines(settingsFileText(typed));
+        lines[c.line] = c.text;
+        std::string text;
+        for (const auto& l : lines) {
+            text += l + "\r\n";
+        }
+        Settings read;
+        EXPECT_TRUE(applySettingsText(text, read)) << c.line << " " << c.text;
+        EXPECT_EQ(read.*(c.value), c.expected) << c.line << " " << c.text;
+        EXPECT_EQ(read.lines[c.line], c.text) << "the line itself is kept as read";
+        // The other lines are all read.
+        if (c.value != &Settings::playChannel) {
+            EXPECT_EQ(read.playChannel, 4) << c.line;
+        }
+        if (c.value != &Settings::playVelocity) {
+            EXPECT_EQ(read.playVelocity, 90) << c.line;
+        }
+        if (c.value != &Settings::morpherChannel) {
+            EXPECT_EQ(read.morpherChannel, 6) << c.line;
+        }
+        EXPECT_EQ(read.cakewalkPath, typed.cakewalkPath) << c.line;
+        EXPECT_EQ(read.categoryNames[31], "Mine 31") << c.line;
     }
 }
 
