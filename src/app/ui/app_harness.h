@@ -88,7 +88,7 @@ public:
     struct Options {
         // The pause between the splash window's steps.
         int splashTickMs = kSplashTickMs;
-        // SIGTERM and SIGINT run the close request (the application does this; tests that
+        // SIGTERM, SIGINT and SIGHUP run the close request (the application does this; tests that
         // run several harnesses in one process leave it off).
         bool catchTerminationSignals = false;
         // Folders searched, after the data folder, for the read-only files shipped with the

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -22,9 +23,10 @@ volatile sig_atomic_t g_writeFd = -1;
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 int g_readFd = -1;
 
-constexpr int kHandledSignals[] = {SIGTERM, SIGINT};
+// SIGHUP is the terminal going away (its window closed, an ssh session dropped).
+constexpr int kHandledSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-struct sigaction g_previous[2];
+struct sigaction g_previous[std::size(kHandledSignals)];
 
 extern "C" void onTerminationSignal(int signalNumber) {
     const int savedErrno = errno;

@@ -6,10 +6,10 @@ class QSocketNotifier;
 
 namespace veltrix {
 
-// Turns SIGTERM and SIGINT (a desktop logout, a kill, Ctrl+C in a terminal) into an ordinary
-// event on the user-interface thread, so they close the editor the same way "Exit" does and
-// nothing is lost. The handler itself only writes one byte to a pipe: nothing else is safe
-// inside a signal handler.
+// Turns SIGTERM, SIGINT and SIGHUP (a desktop logout, a kill, Ctrl+C in a terminal, the
+// terminal closed) into an ordinary event on the user-interface thread, so they close the
+// editor the same way "Exit" does and nothing is lost. The handler itself only writes one byte to a
+// pipe: nothing else is safe inside a signal handler.
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:

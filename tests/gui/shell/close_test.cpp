@@ -20,6 +20,7 @@ TEST_F(Shell, EveryWayOfClosingWritesTheSettingsAndBothAutomaticFiles) {
         {"request", [](Shell& s) { s.harness->requestClose(); }},
         {"SIGTERM", [](Shell&) { std::raise(SIGTERM); }},
         {"SIGINT", [](Shell&) { std::raise(SIGINT); }},
+        {"SIGHUP", [](Shell&) { std::raise(SIGHUP); }},
     };
     for (const auto& way : ways) {
         for (const char* f : {"veltpro.ini", "veltr.dat", "veltrc.dat"}) {

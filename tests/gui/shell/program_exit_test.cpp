@@ -1,5 +1,6 @@
 // The built program itself: started from a folder of its own (the program folder is the data
-// folder when it can be written), then ended by SIGTERM as a desktop logout would end it.
+// folder when it can be written), then ended by a signal as a desktop logout (SIGTERM) or a
+// closed terminal (SIGHUP) would end it.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,9 @@ QString editorExecutable() {
     return QDir::cleanPath(tests.absoluteFilePath(QStringLiteral("../veltrix-editor")));
 }
 
-TEST(ProgramExit, SigtermLeavesTheSettingsAndBothAutomaticFiles) {
+class ProgramExit : public ::testing::TestWithParam<int> {};
+
+TEST_P(ProgramExit, TheSignalLeavesTheSettingsAndBothAutomaticFiles) {
     const QString built = editorExecutable();
     if (!QFile::exists(built)) {
         GTEST_SKIP() << "the editor is not built: " << built.toStdString();
@@ -48,7 +51,7 @@ TEST(ProgramExit, SigtermLeavesTheSettingsAndBothAutomaticFiles) {
     QTest::qWait(kSettledMs);
     std::filesystem::remove(folder / "veltpro.ini");
 
-    ::kill(static_cast<pid_t>(editor.processId()), SIGTERM);
+    ::kill(static_cast<pid_t>(editor.processId()), GetParam());
     ASSERT_TRUE(editor.waitForFinished(kProcessTimeoutMs));
     EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(editor.exitCode(), 0);
@@ -57,6 +60,11 @@ TEST(ProgramExit, SigtermLeavesTheSettingsAndBothAutomaticFiles) {
     EXPECT_EQ(sizeOf(folder / "veltr.dat"), 145408U);
     EXPECT_EQ(sizeOf(folder / "veltrc.dat"), 30720U);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramExit, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGHUP");
+                         });
 
 } // namespace
 } // namespace veltrix::testing
