@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <exception>
+#include <sstream>
 #include <string>
 
 #include "app/app_info.h"
@@ -22,15 +23,32 @@ std::string versionText() {
 constexpr const char* kExitStatus =
     "Exit status: 0 done (no problems, no differences); 1 problems or differences found, or "
     "nothing written (output exists without --force, input incomplete for the output); 2 a "
-    "file cannot be read, or the command line is wrong.";
+    "file cannot be read, standard output cannot be written, or the command line is wrong.";
 
 const std::vector<std::string> kModels{"poly", "veltrix"};
 const std::vector<std::string> kBanks{"A", "B", "C", "D", "a", "b", "c", "d"};
 const std::vector<std::string> kFormats{"cubase", "cakewalk", "midnam", "reabank"};
 
+// A report that did not reach its reader (a full disk behind a redirection) is no success.
+int withOutputChecked(int status) {
+    if (const auto why = outputFailure()) {
+        reportError("standard output", *why);
+        return kExitTrouble;
+    }
+    return status;
+}
+
+int run(int argc, char** argv);
+
 } // namespace
 
 int main(int argc, char** argv) {
+    return withOutputChecked(run(argc, argv));
+}
+
+namespace {
+
+int run(int argc, char** argv) {
     CLI::App app{"Reads, checks, converts and compares the files of the Veltrix SoundEditor "
                  "and SysEx files of the Veltrix and Poly-Veltrix.",
                  "veltrix-syx"};
@@ -100,7 +118,11 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
-        return app.exit(e);
+        // Help and version go out as every report does, so a write that fails is noticed.
+        std::ostringstream out;
+        const int status = app.exit(e, out);
+        writeOut(out.str());
+        return status;
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return kExitTrouble;
@@ -127,3 +149,5 @@ int main(int argc, char** argv) {
         return kExitTrouble;
     }
 }
+
+} // namespace

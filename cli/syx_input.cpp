@@ -1,6 +1,9 @@
 #include "syx_input.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
 
 #include "files/file_io.h"
 
@@ -105,9 +108,32 @@ std::string withArticle(std::string_view noun) {
     return (vowel ? "an " : "a ") + std::string(noun);
 }
 
+namespace {
+// The first error met writing standard output; 0 while everything went.
+int g_outputError = 0; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+} // namespace
+
 void writeOut(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    errno = 0;
+    const bool written =
+        std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+    if (!written && g_outputError == 0) {
+        g_outputError = errno != 0 ? errno : EIO;
+    }
+}
+
+std::optional<std::string> outputFailure() {
+    errno = 0;
+    std::cout.flush();
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || std::cout.fail()) {
+        if (g_outputError == 0) {
+            g_outputError = errno != 0 ? errno : EIO;
+        }
+    }
+    if (g_outputError == 0) {
+        return std::nullopt;
+    }
+    return std::string(std::strerror(g_outputError));
 }
 
 } // namespace veltrix::syx

@@ -17,7 +17,7 @@
 namespace veltrix::syx {
 
 // 0: done or clean; 1: problems or differences found, or the command was not carried out;
-// 2: a file cannot be read, or the command line is wrong.
+// 2: a file cannot be read, standard output cannot be written, or the command line is wrong.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFound = 1;
 inline constexpr int kExitTrouble = 2;
@@ -56,5 +56,8 @@ std::string withArticle(std::string_view noun);
 
 // Writes text to standard output in one piece.
 void writeOut(std::string_view text);
+// Why standard output did not take everything written to it (a full disk, a closed pipe);
+// nothing when it did.
+std::optional<std::string> outputFailure();
 
 } // namespace veltrix::syx

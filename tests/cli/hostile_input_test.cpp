@@ -87,5 +87,28 @@ TEST_F(HostileInputTest, HelpVersionAndMistakenCommandLines) {
     }
 }
 
+TEST_F(HostileInputTest, OutputThatCannotBeWrittenIsAFailureWithAMessage) {
+    const std::filesystem::path full("/dev/full");
+    if (!std::filesystem::exists(full)) {
+        GTEST_SKIP() << "no /dev/full on this system";
+    }
+    const std::vector<std::vector<std::string>> commands{
+        {"info", "bank.qbp"},
+        {"info", "--json", "all.qvl"},
+        {"validate", "bank.qbp"},
+        {"diff", "bank.qbp", "raw.qbp"},
+        {"names", "all.qvl", "--format", "cubase"},
+        {"convert", "bank.qbp", "out.syx"},
+        {"--version"},
+        {"--help"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command[0] + " " + command.back());
+        const SyxRun run = syx(command, full);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "veltrix-syx: standard output: No space left on device\n");
+    }
+}
+
 } // namespace
 } // namespace veltrix::test

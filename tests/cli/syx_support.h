@@ -40,15 +40,18 @@ inline std::string fileText(const std::filesystem::path& file) {
 }
 
 // The executable with these arguments, run in the folder so that files are named as a user
-// names them; standard output and error are kept apart.
-inline SyxRun runSyx(const TempFolder& dir, const std::vector<std::string>& args) {
+// names them; standard output and error are kept apart. Standard output goes to `outTo`
+// instead when one is given (it is then not kept).
+inline SyxRun runSyx(const TempFolder& dir, const std::vector<std::string>& args,
+                     const std::filesystem::path& outTo = {}) {
     std::string command = "cd " + quoted(dir.path().string()) + " && " + quoted(VELTRIX_SYX_PATH);
     for (const auto& a : args) {
         command += " " + quoted(a);
     }
     const auto out = dir / ".stdout";
     const auto err = dir / ".stderr";
-    command += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
+    command += " >" + quoted((outTo.empty() ? out : outTo).string()) + " 2>" +
+               quoted(err.string()) + " </dev/null";
     const int raw = std::system(command.c_str());
     SyxRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -160,7 +163,10 @@ protected:
     // Copies a fixture under another name.
     void copy(const std::string& from, const std::string& to) { write(to, bytesOf(from)); }
 
-    SyxRun syx(const std::vector<std::string>& args) const { return runSyx(dir, args); }
+    SyxRun syx(const std::vector<std::string>& args,
+               const std::filesystem::path& outTo = {}) const {
+        return runSyx(dir, args, outTo);
+    }
 
     TempFolder dir;
     std::unique_ptr<InstrumentData> data;
