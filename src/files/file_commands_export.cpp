@@ -99,13 +99,16 @@ bool FileCommands::saveSequenceTemplates(const std::vector<SequenceTemplate>& li
 
 // --- Patch names ------------------------------------------------------------------------
 
+// The default name is only proposed: a path is remembered, and later written without asking,
+// once the user has chosen it in the dialog.
 std::optional<std::string> FileCommands::createCubaseScript(std::string& rememberedPath) {
-    if (rememberedPath.size() < kMinimumCubasePathLength) {
+    std::string proposed = rememberedPath;
+    if (proposed.size() < kMinimumCubasePathLength) {
         message(std::string("Cubase script should be created in ") + std::string(kLineBreak) +
                 "...\\CubaseXX\\Scripts\\patchnames folder");
-        rememberedPath = kCubaseDefaultPath;
+        proposed = kCubaseDefaultPath;
     }
-    const auto path = chooseUntil(filedialog::createCubaseScript(rememberedPath), {});
+    const auto path = chooseUntil(filedialog::createCubaseScript(proposed), {});
     if (!path) {
         return std::nullopt;
     }
@@ -114,10 +117,10 @@ std::optional<std::string> FileCommands::createCubaseScript(std::string& remembe
 }
 
 std::optional<std::string> FileCommands::createCakewalkFile(std::string& rememberedPath) {
-    if (rememberedPath.size() < kMinimumCakewalkPathLength) {
-        rememberedPath = kCakewalkDefaultPath;
-    }
-    const auto path = chooseUntil(filedialog::createCakewalkFile(rememberedPath), {});
+    const std::string proposed = rememberedPath.size() < kMinimumCakewalkPathLength
+                                     ? std::string(kCakewalkDefaultPath)
+                                     : rememberedPath;
+    const auto path = chooseUntil(filedialog::createCakewalkFile(proposed), {});
     if (!path) {
         return std::nullopt;
     }
@@ -146,10 +149,9 @@ std::string writeExport(const std::string& path, const std::string& text, const 
 
 std::optional<std::string> FileCommands::createNameList(std::string& rememberedPath,
                                                         const NameListForm& form) {
-    if (rememberedPath.empty()) {
-        rememberedPath = form.defaultPath;
-    }
-    const auto path = chooseUntil(form.dialog(rememberedPath), {});
+    const std::string proposed =
+        rememberedPath.empty() ? std::string(form.defaultPath) : rememberedPath;
+    const auto path = chooseUntil(form.dialog(proposed), {});
     if (!path) {
         return std::nullopt;
     }

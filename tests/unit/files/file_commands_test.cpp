@@ -508,6 +508,35 @@ TEST_F(FileCommandsTest, PatchNameFiles) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(FileCommandsTest, ACancelledFirstDialogRemembersNoPath) {
+    // What the dialog proposes the first time is no path the user chose: cancelled, nothing is
+    // remembered, so the next command asks again instead of writing there.
+    struct Case {
+        std::optional<std::string> (FileCommands::*create)(std::string&);
+        std::string remembered;
+        std::string proposed;
+    };
+    const std::vector<Case> cases{
+        {&FileCommands::createCubaseScript, "", "Poly Veltrix .txt"},
+        {&FileCommands::createCubaseScript, "a.t", "Poly Veltrix .txt"},
+        {&FileCommands::createCakewalkFile, "", "Ombrel Veltrix.ins"},
+        {&FileCommands::createMidnamFile, "", "Ombrel Veltrix.midnam"},
+        {&FileCommands::createReabankFile, "", "Ombrel Veltrix.reabank"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.proposed + " from \"" + c.remembered + "\"");
+        std::string remembered = c.remembered;
+        EXPECT_FALSE((commands.*c.create)(remembered));
+        EXPECT_EQ(dialogs.back().proposedName, c.proposed);
+        EXPECT_EQ(remembered, c.remembered);
+        const std::size_t asked = dialogs.size();
+        answer(file("chosen.out"));
+        EXPECT_TRUE((commands.*c.create)(remembered));
+        EXPECT_EQ(dialogs.size(), asked + 1);
+        EXPECT_EQ(remembered, pathToUtf8(file("chosen.out")));
+    }
+}
+
 TEST_F(FileCommandsTest, MidnamAndReabankFilesAreAskedForAndWrittenWhole) {
     test::fillRandom(data, 21);
     struct Case {
