@@ -67,9 +67,20 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) : m_target(target) {
         }
     }
     if (m_file == nullptr) {
+        fail(errno);
         m_temp.clear();
-        m_failed = true;
     }
+}
+
+void AtomicFile::fail(int error) {
+    fail(std::error_code(error != 0 ? error : EIO, std::generic_category()));
+}
+
+void AtomicFile::fail(const std::error_code& error) {
+    if (!m_failed) {
+        m_failure = error.message();
+    }
+    m_failed = true;
 }
 
 AtomicFile::~AtomicFile() {
@@ -92,8 +103,9 @@ bool AtomicFile::write(std::string_view bytes) {
     if (m_file == nullptr || m_failed) {
         return false;
     }
+    errno = 0;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size()) {
-        m_failed = true;
+        fail(errno);
     }
     return !m_failed;
 }
@@ -103,16 +115,21 @@ bool AtomicFile::commit() {
         discard();
         return false;
     }
+    errno = 0;
     const bool flushed = std::fflush(m_file) == 0 && syncFile(m_file);
+    const int flushError = errno;
     const bool closed = std::fclose(m_file) == 0;
+    const int closeError = errno;
     m_file = nullptr;
     if (!flushed || !closed) {
+        fail(!flushed ? flushError : closeError);
         discard();
         return false;
     }
     std::error_code ec;
     std::filesystem::rename(m_temp, m_target, ec);
     if (ec) {
+        fail(ec);
         discard();
         return false;
     }
@@ -130,6 +147,21 @@ bool atomicWrite(const std::filesystem::path& target, std::string_view bytes) {
 bool atomicWrite(const std::filesystem::path& target, const Bytes& bytes) {
     return atomicWrite(target,
                        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::optional<std::string> atomicWriteFailure(const std::filesystem::path& target,
+                                              std::string_view bytes) {
+    AtomicFile file(target);
+    if (file.write(bytes) && file.commit()) {
+        return std::nullopt;
+    }
+    return file.failure().empty() ? std::string("the file could not be written") : file.failure();
+}
+
+std::optional<std::string> atomicWriteFailure(const std::filesystem::path& target,
+                                              const Bytes& bytes) {
+    return atomicWriteFailure(
+        target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 } // namespace veltrix

@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 #include "instrument/bytes.h"
 
@@ -29,17 +32,29 @@ public:
     bool commit();
 
     [[nodiscard]] const std::filesystem::path& temporaryPath() const { return m_temp; }
+    // Why the first step that failed did, as the system says it ("No space left on device");
+    // empty while nothing failed.
+    [[nodiscard]] const std::string& failure() const { return m_failure; }
 
 private:
     void discard();
+    void fail(int error);
+    void fail(const std::error_code& error);
 
     std::filesystem::path m_target;
     std::filesystem::path m_temp;
     std::FILE* m_file = nullptr;
     bool m_failed = false;
+    std::string m_failure;
 };
 
 bool atomicWrite(const std::filesystem::path& target, std::string_view bytes);
 bool atomicWrite(const std::filesystem::path& target, const Bytes& bytes);
+
+// The same, telling why the file was not written; nothing when it was.
+std::optional<std::string> atomicWriteFailure(const std::filesystem::path& target,
+                                              std::string_view bytes);
+std::optional<std::string> atomicWriteFailure(const std::filesystem::path& target,
+                                              const Bytes& bytes);
 
 } // namespace veltrix

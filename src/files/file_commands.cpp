@@ -35,6 +35,19 @@ std::string proposedFileName(const std::string& name) {
 
 } // namespace
 
+std::string saveFailedText(const std::filesystem::path& file, const std::string& reason) {
+    return std::string(kCouldNotSave) + fileNameOf(pathToUtf8(file)) + ":\r\n" + reason + "\r\n" +
+           std::string(kExistingFileKept);
+}
+
+bool FileCommands::writeSaved(const std::filesystem::path& file, const Bytes& bytes) {
+    const auto failure = atomicWriteFailure(file, bytes);
+    if (failure) {
+        message(saveFailedText(file, *failure));
+    }
+    return !failure;
+}
+
 std::optional<std::filesystem::path> FileCommands::chooseUntil(const FileDialogRequest& request,
                                                                const FileCheck& check) {
     if (!m_hooks.chooseFile) {
@@ -111,10 +124,14 @@ bool FileCommands::saveAllData() {
     if (!path) {
         return false;
     }
+    // A file that was not written is no recent file.
+    if (!writeSaved(*path, buildAllDataFile(m_data))) {
+        return false;
+    }
     if (m_hooks.addRecentAllData) {
         m_hooks.addRecentAllData(pathToUtf8(*path));
     }
-    return atomicWrite(*path, buildAllDataFile(m_data));
+    return true;
 }
 
 bool FileCommands::loadAllDataWithDialog() {
@@ -190,7 +207,7 @@ bool FileCommands::saveBankFile(bool complete, std::string_view notCompleteNotic
         return false;
     }
     const auto path = chooseSavePath(request);
-    return path && atomicWrite(*path, build());
+    return path && writeSaved(*path, build());
 }
 
 bool FileCommands::loadProgramBank(int bank) {
@@ -319,7 +336,7 @@ bool FileCommands::saveSingleRecord(const SingleRecordForm& form, const std::str
         return false;
     }
     const auto file = form.buildFile(data, pathToUtf8(*path));
-    return file && atomicWrite(*path, *file);
+    return file && writeSaved(*path, *file);
 }
 
 bool FileCommands::loadSingleRecord(const SingleRecordForm& form) {

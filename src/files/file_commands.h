@@ -27,6 +27,12 @@ inline constexpr std::string_view kComboBankNotComplete = "Combo Bank not comple
 inline constexpr std::string_view kWaveBankNotComplete = "Wave Bank not complete!";
 inline constexpr std::string_view kNothingToSave = "Nothing to save!";
 inline constexpr std::string_view kLoadedStatus = " Loaded: ";
+// A save that failed: this, the file's name, and then why on the next line.
+inline constexpr std::string_view kCouldNotSave = "Could not save ";
+inline constexpr std::string_view kExistingFileKept = "A file of that name is as it was.";
+
+// The message window's text for a file that could not be written.
+std::string saveFailedText(const std::filesystem::path& file, const std::string& reason);
 
 // What the commands need from the rest of the editor. An unset hook is a window that does not
 // exist yet: its refresh is skipped.
@@ -166,6 +172,8 @@ private:
                                             const FileCheck& check);
     void message(std::string_view text);
     void status(const std::string& text);
+    // Writes a saved file whole; when that fails the user is told which file and why.
+    bool writeSaved(const std::filesystem::path& file, const Bytes& bytes);
     // Says in the status line why the file was not loaded.
     void refused(const std::filesystem::path& file, const FileRefusal& why);
     // After a scan that left damaged messages out: how many loaded and how many not.

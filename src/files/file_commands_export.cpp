@@ -73,7 +73,7 @@ bool FileCommands::saveWaveTemplates(const std::vector<WaveTemplate>& list) {
         return false;
     }
     const auto path = chooseSavePath(filedialog::saveWaveTemplates());
-    return path && atomicWrite(*path, buildWaveTemplateFile(list));
+    return path && writeSaved(*path, buildWaveTemplateFile(list));
 }
 
 bool FileCommands::loadSequenceTemplates(std::vector<SequenceTemplate>& list) {
@@ -94,7 +94,7 @@ bool FileCommands::saveSequenceTemplates(const std::vector<SequenceTemplate>& li
         return false;
     }
     const auto path = chooseSavePath(filedialog::saveSequenceTemplates());
-    return path && atomicWrite(*path, buildSequenceTemplateFile(list));
+    return path && writeSaved(*path, buildSequenceTemplateFile(list));
 }
 
 // --- Patch names ------------------------------------------------------------------------

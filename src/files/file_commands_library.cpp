@@ -67,10 +67,13 @@ bool FileCommands::saveLibrary() {
     }
     const Bytes file = buildLibraryFile(m_categoryNames, m_data.library,
                                         static_cast<std::size_t>(m_data.libraryCount));
+    if (!writeSaved(*path, file)) {
+        return false;
+    }
     if (m_hooks.addRecentLibrary) {
         m_hooks.addRecentLibrary(pathToUtf8(*path));
     }
-    return atomicWrite(*path, file);
+    return true;
 }
 
 bool FileCommands::loadLibraryWithDialog() {
@@ -191,7 +194,7 @@ bool FileCommands::savePhantomBank(int bank, const std::function<void(bool)>& se
     // The window comes back however the dialog ends: saved, cancelled or failed.
     const ScopedSwitch minimised(setMinimised);
     const auto path = chooseSavePath(filedialog::savePhantomBank());
-    if (!path || !atomicWrite(*path, buildProgramsFile(records))) {
+    if (!path || !writeSaved(*path, buildProgramsFile(records))) {
         return false;
     }
     if (m_hooks.phantomBankFileChanged) {

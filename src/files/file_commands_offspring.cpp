@@ -9,7 +9,7 @@ bool FileCommands::saveTopOffspring(const std::vector<ProgramRecord>& records,
                                     const std::function<void(bool)>& setMinimised) {
     const ScopedSwitch minimised(setMinimised);
     const auto path = chooseSavePath(filedialog::savePhantomBank());
-    return path && atomicWrite(*path, buildProgramsFile(records));
+    return path && writeSaved(*path, buildProgramsFile(records));
 }
 
 } // namespace veltrix

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 #include "files/all_data_file.h"
 #include "files/bank_files.h"
@@ -506,6 +507,52 @@ TEST_F(FileCommandsTest, PatchNameFiles) {
     EXPECT_EQ(dialogs.back().proposedName, "Ombrel Veltrix.ins");
     EXPECT_EQ(dialogs.back().title, "Create Cakewalk Instrument file");
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FileCommandsTest, EverySaveThatFailsSaysWhichFileAndWhy) {
+    test::fillRandom(data, 31);
+    test::RandomBytes rnd(32);
+    data.library[0] = rnd.program();
+    data.libraryCount = 1;
+    data.phantomBanks[2][5] = rnd.program();
+    const ProgramRecord& single = data.programBanks[0][0];
+    const std::vector<SequenceTemplate> sequences{sequenceTemplateFromProgram("Arp", single.data)};
+    const std::vector<WaveTemplate> waves{{padName("Saw"), data.waveShapes[96]}};
+    // A folder that is a file: the write fails whoever runs the test, root included.
+    writeBytes(file("plain"), Bytes{1});
+    struct Case {
+        const char* name;
+        std::function<bool()> save;
+    };
+    const std::vector<Case> cases{
+        {"all.qvl", [&] { return commands.saveAllData(); }},
+        {"bank.qbp", [&] { return commands.saveProgramBank(1); }},
+        {"bank.qbc", [&] { return commands.saveComboBank(0); }},
+        {"bank.qwb", [&] { return commands.saveWaveBank(); }},
+        {"one.qvp", [&] { return commands.saveSingleProgram(single.data, single.name); }},
+        {"one.qvc",
+         [&] {
+             return commands.saveSingleCombo(data.comboBanks[0][0].data,
+                                             data.comboBanks[0][0].name);
+         }},
+        {"lib.qlr", [&] { return commands.saveLibrary(); }},
+        {"phantom.qls", [&] { return commands.savePhantomBank(2); }},
+        {"top.qls", [&] { return commands.saveTopOffspring({single}); }},
+        {"waves.qwt", [&] { return commands.saveWaveTemplates(waves); }},
+        {"steps.qsq", [&] { return commands.saveSequenceTemplates(sequences); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        answer(file("plain") / c.name);
+        EXPECT_FALSE(c.save());
+        EXPECT_EQ(messages, std::vector<std::string>{std::string("Could not save ") + c.name +
+                                                     ":\r\nNot a directory\r\n"
+                                                     "A file of that name is as it was."});
+    }
+    EXPECT_TRUE(recentAllData.empty());
+    EXPECT_TRUE(recentLibrary.empty());
+    EXPECT_TRUE(phantomNames.empty());
 }
 
 TEST_F(FileCommandsTest, ACancelledFirstDialogRemembersNoPath) {
