@@ -71,6 +71,7 @@ void AppHarness::openLibrary() {
         h.loadAllData = [this] { return m_files->loadAllDataWithDialog(); };
         h.saveAllData = [this] { return m_files->saveAllData(); };
         h.showMidiSetup = [this] { m_main->showMidiSetup(); };
+        h.showPatchView = [this] { openPatchView(); };
         h.openRecentAllData = [this](int position) { openRecentAllDataFile(position); };
         h.openRecentLibrary = [this](int position) {
             return m_recent.openLibraryFile(

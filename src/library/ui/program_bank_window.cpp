@@ -372,6 +372,9 @@ void ProgramBankWindow::writeClipboard(bool send) {
     for (int i = 0; i < count && first + i < kSlotsPerBank; ++i) {
         const int slot = first + i;
         const ProgramRecord& entry = clip.entries[static_cast<std::size_t>(i)];
+        if (entry.isEmpty()) {
+            continue; // a dump without data would cost the instrument its name, not its sound
+        }
         if (send) {
             m_stores.program.writeProgramToSlot(entry, bank, slot);
         } else {
@@ -510,7 +513,12 @@ void ProgramBankWindow::dropOnGrid(int bank, const ProgramDrag& drag) {
     std::optional<ProgramRecord> record;
     const Views& views = m_ctx.views;
     if (drag.source == ProgramDragSource::PhantomGrid) {
-        record = views.phantomBanks->selectedProgram();
+        // The row the drag began on, also when several rows are selected there.
+        if (drag.bank >= 0 && drag.bank < static_cast<int>(m_ctx.data.phantomBanks.size()) &&
+            drag.index >= 0 && drag.index < kSlotsPerBank) {
+            record = m_ctx.data.phantomBanks[static_cast<std::size_t>(drag.bank)]
+                                            [static_cast<std::size_t>(drag.index)];
+        }
     } else if (drag.source == ProgramDragSource::Kid) {
         record = views.openGenetics()->selectedKid();
     } else {

@@ -459,7 +459,20 @@ void ProgramLibraryWindow::scrollListToEnd() {
 }
 
 void ProgramLibraryWindow::opened() {
-    selectBank(std::clamp(m_ctx.state().currentProgramBank, 0, kProgramBankCount - 1));
+    // Opening only shows the current bank: choosing a slot again would switch the instrument
+    // and replace the sound being edited.
+    endRename();
+    markWindowBank(std::clamp(m_ctx.state().currentProgramBank, 0, kProgramBankCount - 1));
+    refreshBankGrid();
+}
+
+void ProgramLibraryWindow::markWindowBank(int bank) {
+    m_windowBank = bank;
+    for (int b = 0; b < kProgramBankCount; ++b) {
+        QFont f = m_bankButtons[static_cast<std::size_t>(b)]->font();
+        f.setBold(b == bank);
+        m_bankButtons[static_cast<std::size_t>(b)]->setFont(f);
+    }
 }
 
 void ProgramLibraryWindow::refreshBankGrid() {
@@ -564,12 +577,7 @@ void ProgramLibraryWindow::selectBank(int bank) {
     if (!m_useLoaded->isChecked() && m_hooks.makeCurrentBank) {
         m_hooks.makeCurrentBank(bank);
     }
-    m_windowBank = bank;
-    for (int b = 0; b < kProgramBankCount; ++b) {
-        QFont f = m_bankButtons[static_cast<std::size_t>(b)]->font();
-        f.setBold(b == bank);
-        m_bankButtons[static_cast<std::size_t>(b)]->setFont(f);
-    }
+    markWindowBank(bank);
     const std::vector<int> selected = selectedBankRows();
     refreshBankGrid();
     if (!selected.empty()) {
@@ -629,9 +637,17 @@ bool ProgramLibraryWindow::sendRecordsToBank(const std::vector<ProgramRecord>& r
     if (m_hooks.setBusy) {
         m_hooks.setBusy(true);
     }
+    QStringList keptSlots;
     for (int i = 0; first + i <= last; ++i) {
         const ProgramRecord& r = records[static_cast<std::size_t>(i)];
         const int slot = first + i;
+        if (r.isEmpty()) {
+            // An entry without a Program keeps its place in the row of slots, but a dump with
+            // no data would leave the instrument's sound under a blank name: the slot stays.
+            keptSlots << QString::fromStdString(slotLabel(m_windowBank, slot));
+            selectBankRows(first, slot);
+            continue;
+        }
         if (answer == 1) {
             m_programs.writeProgramToSlot(r, m_windowBank, slot);
         } else {
@@ -648,6 +664,12 @@ bool ProgramLibraryWindow::sendRecordsToBank(const std::vector<ProgramRecord>& r
     }
     if (m_hooks.setBusy) {
         m_hooks.setBusy(false);
+    }
+    if (!keptSlots.isEmpty() && m_hooks.message) {
+        m_hooks.message(QStringLiteral("%1 of the Programs held no sound and were not written: "
+                                       "%2 kept what they had.")
+                            .arg(keptSlots.size())
+                            .arg(keptSlots.join(QStringLiteral(", "))));
     }
     return true;
 }
@@ -742,9 +764,16 @@ void ProgramLibraryWindow::toClipboard(const std::vector<ProgramRecord>& records
         clip.entries.resize(n);
     }
     for (std::size_t i = 0; i < n; ++i) {
-        clip.entries[i].data = records[i].data;
-        clip.entries[i].name = padName(records[i].name);
-        clip.entries[i].valid = records[i].isEmpty() ? 0 : -1;
+        if (records[i].isEmpty()) {
+            // An empty slot or entry copies as the sound being edited, under the editor's
+            // name: a paste then never carries a dump without data.
+            clip.entries[i].data = m_programs.editBufferData();
+            clip.entries[i].name = padName(m_programs.currentName());
+        } else {
+            clip.entries[i].data = records[i].data;
+            clip.entries[i].name = padName(records[i].name);
+        }
+        clip.entries[i].valid = -1;
     }
     clip.count = static_cast<int>(n);
     clip.hasContent = n > 0;
@@ -778,11 +807,29 @@ void ProgramLibraryWindow::pasteIntoLibrary() {
 }
 
 void ProgramLibraryWindow::cutEntries() {
-    if (selectedEntries().empty()) {
+    std::vector<int> entries = selectedEntries();
+    if (entries.empty()) {
         return;
     }
-    copyEntries();
-    deleteEntries();
+    // The clipboard holds 128 Programs: only those leave the library, the rest stay in it.
+    const std::size_t selected = entries.size();
+    const std::size_t cut = std::min(selected, static_cast<std::size_t>(kSlotsPerBank));
+    entries.resize(cut);
+    std::vector<ProgramRecord> records;
+    for (int index : entries) {
+        records.push_back(m_library.entry(index));
+    }
+    toClipboard(records);
+    m_library.remove(std::move(entries));
+    m_list->clearSelection();
+    refreshList();
+    if (cut < selected && m_hooks.message) {
+        m_hooks.message(QStringLiteral("The clipboard holds %1 Programs: %1 of the %2 selected "
+                                       "were cut, the other %3 stay in the library.")
+                            .arg(cut)
+                            .arg(selected)
+                            .arg(selected - cut));
+    }
 }
 
 void ProgramLibraryWindow::deleteEntries() {
@@ -1095,7 +1142,8 @@ void ProgramLibraryWindow::findDuplicates() {
 // --- keys ------------------------------------------------------------------------------------
 
 bool ProgramLibraryWindow::handleShortcut(int keyCode, KeyModifiers m) {
-    if (m_rename->isOpen()) {
+    // While a name is typed, Ctrl+C and the others belong to the text.
+    if (m_rename->isOpen() || m_bankGrid->isRenaming()) {
         return false;
     }
     if (m.ctrl && !m.alt && !m.shift) {

@@ -137,6 +137,7 @@ private:
     void buildLayout();
     void updateCounts();
     void refreshList();
+    void markWindowBank(int bank);
     void scrollListToEnd();
     void bankRowChosen(int row);
     void entryChosen(int row);
