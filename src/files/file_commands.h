@@ -5,6 +5,7 @@
 // to the recent-file lists and to status field A, and which windows are refreshed. Windows
 // call these and supply the hooks; nothing here includes a window.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -74,7 +75,9 @@ class FileCommands {
 public:
     // categoryNames are the library's 32 category names (kept in the settings).
     FileCommands(InstrumentData& data, CategoryNames& categoryNames, FileCommandHooks hooks)
-        : m_data(data), m_categoryNames(categoryNames), m_hooks(std::move(hooks)) {}
+        : m_data(data), m_categoryNames(categoryNames), m_hooks(std::move(hooks)) {
+        librarySaved();
+    }
 
     FileCommandHooks& hooks() { return m_hooks; }
 
@@ -109,6 +112,9 @@ public:
     // Also the recent library list's loader; refused unless the name ends in ".qlr" and the
     // file holds the category names and a record. The caller tells the user why.
     ReadResult<> loadLibraryFromPath(const std::filesystem::path& file);
+    // True when the library holds records and differs from what it was when a library file
+    // was last loaded or saved (or, before either, from the empty library of the start).
+    [[nodiscard]] bool libraryHasUnsavedChanges() const;
     // Appends what the chosen file holds, in the given category; returns the count appended.
     int importIntoLibrary(int category);
     // Phantom bank b (0..14): a Programs, Program bank or SysEx file. A refused file leaves
@@ -199,10 +205,13 @@ private:
     void appendToLibrary(std::vector<ProgramRecord> records, std::optional<int> category);
     [[nodiscard]] std::size_t libraryRoom() const;
     void libraryRefused(const std::filesystem::path& file, const FileRefusal& why);
+    // The library as it is now is what a file holds.
+    void librarySaved();
 
     InstrumentData& m_data;
     CategoryNames& m_categoryNames;
     FileCommandHooks m_hooks;
+    std::uint64_t m_librarySaved = 0; // the library's fingerprint at its last load or save
 };
 
 } // namespace veltrix

@@ -6,6 +6,7 @@
 #include "files/busy_pointer.h"
 #include "files/file_commands.h"
 #include "files/file_io.h"
+#include "files/kept_files.h"
 
 namespace veltrix {
 
@@ -70,6 +71,7 @@ bool FileCommands::saveLibrary() {
     if (!writeSaved(*path, file)) {
         return false;
     }
+    librarySaved();
     if (m_hooks.addRecentLibrary) {
         m_hooks.addRecentLibrary(pathToUtf8(*path));
     }
@@ -115,6 +117,7 @@ ReadResult<> FileCommands::loadLibraryFromPath(const std::filesystem::path& file
         m_categoryNames = library->categories;
         // Moved, not copied: a collection's library is tens of megabytes.
         libraryReplaced(std::move(library->records));
+        librarySaved();
     }
     if (m_hooks.libraryLoaded) {
         m_hooks.libraryLoaded(fileNameOf(text), library.ok());
@@ -153,6 +156,15 @@ int FileCommands::importIntoLibrary(int category) {
         m_hooks.libraryImported();
     }
     return m_data.libraryCount - before;
+}
+
+void FileCommands::librarySaved() {
+    m_librarySaved = libraryFingerprint(m_categoryNames, m_data.library, m_data.libraryCount);
+}
+
+bool FileCommands::libraryHasUnsavedChanges() const {
+    return m_data.libraryCount > 0 && libraryFingerprint(m_categoryNames, m_data.library,
+                                                         m_data.libraryCount) != m_librarySaved;
 }
 
 void FileCommands::libraryRefused(const std::filesystem::path& file, const FileRefusal& why) {
