@@ -71,7 +71,12 @@ bool KeyRouter::hasShortcutHandler(WindowKind kind) const {
     return kind != WindowKind::Other && static_cast<bool>(m_shortcuts.at(slot(kind)));
 }
 
-bool KeyRouter::keyPressed(WindowKind kind, KeyModifiers modifiers, int keyCode) const {
+bool KeyRouter::keyPressed(WindowKind kind, KeyModifiers modifiers, int keyCode,
+                           bool inPlayWindow) const {
+    if (inPlayWindow && modifiers.none() && keyCode == kEscapeKeyCode && m_panic) {
+        m_panic();
+        return true;
+    }
     if (const UndoKey u = undoKey(modifiers, keyCode); u != UndoKey::None && m_undo) {
         return m_undo(u == UndoKey::Redo);
     }
@@ -88,10 +93,7 @@ bool KeyRouter::keyPressed(WindowKind kind, KeyModifiers modifiers, int keyCode)
     return false;
 }
 
-bool KeyRouter::keyReleased(KeyModifiers modifiers, int keyCode) const {
-    if (modifiers.ctrl || modifiers.alt) {
-        return false;
-    }
+bool KeyRouter::keyReleased(KeyModifiers /*modifiers*/, int keyCode) const {
     return m_playerReleased && m_playerReleased(keyCode);
 }
 

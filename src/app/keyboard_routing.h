@@ -31,6 +31,9 @@ struct KeyModifiers {
 
 enum class KeyDestination { Player, Shortcuts, Ignored };
 
+// Esc, which in a play window (the piano, the joystick, the controller sliders) is the panic.
+inline constexpr int kEscapeKeyCode = 27;
+
 [[nodiscard]] KeyDestination keyDestination(WindowKind kind, KeyModifiers modifiers);
 
 // The main window's own shortcuts, by the key's character in lower case.
@@ -80,9 +83,14 @@ public:
     void setUndoHandler(UndoHandler handler) { m_undo = std::move(handler); }
     [[nodiscard]] bool hasUndoHandler() const { return static_cast<bool>(m_undo); }
 
-    bool keyPressed(WindowKind kind, KeyModifiers modifiers, int keyCode) const;
-    // Releases without Ctrl or Alt reach the player, so a note ends even when Shift was
-    // pressed while it sounded.
+    // What Esc does in a play window.
+    void setPanic(std::function<void()> panic) { m_panic = std::move(panic); }
+
+    // inPlayWindow: the key was pressed in one of the windows that play the instrument.
+    bool keyPressed(WindowKind kind, KeyModifiers modifiers, int keyCode,
+                    bool inPlayWindow = false) const;
+    // Every release reaches the player, whatever is held with it: a note ends even when Shift,
+    // Ctrl or Alt was pressed while it sounded.
     bool keyReleased(KeyModifiers modifiers, int keyCode) const;
 
 private:
@@ -91,6 +99,7 @@ private:
     std::function<bool(int)> m_playerKeys;
     std::array<ShortcutHandler, kWindowKindCount> m_shortcuts;
     UndoHandler m_undo;
+    std::function<void()> m_panic;
 };
 
 } // namespace veltrix

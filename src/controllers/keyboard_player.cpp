@@ -13,6 +13,13 @@ constexpr std::uint8_t kNoteOff = 0x80;
 constexpr std::uint8_t kNoteOn = 0x90;
 constexpr std::uint8_t kControlChange = 0xB0;
 constexpr std::uint8_t kAllNotesOffController = 123;
+constexpr std::uint8_t kAllSoundOffController = 120;
+constexpr std::uint8_t kResetControllersController = 121;
+constexpr std::uint8_t kModulationController = 1;
+constexpr std::uint8_t kBreathController = 2;
+constexpr std::uint8_t kPitchBend = 0xE0;
+constexpr std::uint8_t kChannelPressure = 0xD0;
+constexpr std::uint8_t kBendCentre = 64;
 constexpr int kChannelCount = 16;
 constexpr int kVelocityUpBelow = 122;
 constexpr int kVelocityDownAbove = 4;
@@ -118,10 +125,47 @@ void KeyboardPlayer::allNotesOff() {
     }
 }
 
-void KeyboardPlayer::noteOn(int note) {
-    const int channel = std::clamp(m_values.channel, 0, kPlayChannelMaximum);
+int KeyboardPlayer::channel() const {
+    return std::clamp(m_values.channel, 0, kPlayChannelMaximum);
+}
+
+void KeyboardPlayer::noteOn(int note, int channel) {
     const int velocity = std::clamp(m_values.velocity, 0, kPlayVelocityMaximum);
     m_sender.send(byte(kNoteOn + channel), byte(note), byte(velocity));
+}
+
+void KeyboardPlayer::noteOff(int note, int channel) {
+    m_sender.send(byte(kNoteOff + channel), byte(note), 0);
+}
+
+void KeyboardPlayer::releaseAll() {
+    for (HeldNote& held : m_held) {
+        if (held.down) {
+            noteOff(held.note, held.channel);
+            held.down = false;
+        }
+    }
+    pianoHovered();
+}
+
+void KeyboardPlayer::panic() {
+    for (int n = 0; n < kChannelCount; ++n) {
+        for (std::uint8_t controller :
+             {kAllNotesOffController, kAllSoundOffController, kResetControllersController}) {
+            m_sender.send(byte(kControlChange + n), controller, 0);
+        }
+    }
+    const int c = channel();
+    m_sender.send(byte(kPitchBend + c), 0, kBendCentre);
+    m_sender.send(byte(kChannelPressure + c), 0, 0);
+    m_sender.send(byte(kControlChange + c), kModulationController, 0);
+    m_sender.send(byte(kControlChange + c), kBreathController, 0);
+    // Every note is off now: a key released later has nothing left to end.
+    for (HeldNote& held : m_held) {
+        held.down = false;
+    }
+    m_sounding.clear();
+    run(m_hooks.panicked);
 }
 
 bool KeyboardPlayer::keyPressed(int code) {
@@ -136,8 +180,8 @@ bool KeyboardPlayer::keyPressed(int code) {
             return true; // the keyboard's auto-repeat
         }
         const int note = m_octaveBase + key.argument;
-        const int channel = std::clamp(m_values.channel, 0, kPlayChannelMaximum);
-        noteOn(note);
+        const int channel = this->channel();
+        noteOn(note, channel);
         held = {true, note, channel};
         showFieldA("Play Chn: " + std::to_string(channel + 1) + " Key: " +
                    Catalogue::noteName(note) + " Vel: " + std::to_string(m_values.velocity));
@@ -211,28 +255,41 @@ bool KeyboardPlayer::keyReleased(int code) {
     if (!held.down) {
         return true;
     }
-    m_sender.send(byte(kNoteOff + held.channel), byte(held.note), 0);
+    noteOff(held.note, held.channel);
     held.down = false;
     return true;
 }
 
+std::vector<int> KeyboardPlayer::soundingPianoKeys() const {
+    std::vector<int> keys;
+    keys.reserve(m_sounding.size());
+    for (const SoundingKey& s : m_sounding) {
+        keys.push_back(s.key);
+    }
+    return keys;
+}
+
 void KeyboardPlayer::pianoDraggedOver(int key) {
-    if (key < 0 || key >= kPianoKeyCount || (!m_sounding.empty() && m_sounding.back() == key)) {
+    if (key < 0 || key >= kPianoKeyCount ||
+        (!m_sounding.empty() && m_sounding.back().key == key)) {
         return;
     }
     showFieldA(" Key: " + Catalogue::noteName(key));
-    noteOn(key);
+    const int c = channel();
     if (m_sounding.size() >= kMaxSoundingPianoKeys) {
-        m_sounding.back() = key;
-    } else {
-        m_sounding.push_back(key);
+        // The list is full: the key that makes room is ended first, so no note outlives the
+        // list that remembers it.
+        noteOff(m_sounding.back().key, m_sounding.back().channel);
+        m_sounding.pop_back();
     }
+    noteOn(key, c);
+    m_sounding.push_back({key, c});
 }
 
 void KeyboardPlayer::pianoHovered() {
-    const int channel = std::clamp(m_values.channel, 0, kPlayChannelMaximum);
-    for (int key : m_sounding) {
-        m_sender.send(byte(kNoteOff + channel), byte(key), 0);
+    // Each key ends on the channel it was played on, whatever the channel is now.
+    for (const SoundingKey& s : m_sounding) {
+        noteOff(s.key, s.channel);
     }
     m_sounding.clear();
 }

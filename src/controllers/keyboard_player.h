@@ -112,6 +112,8 @@ public:
         std::function<void()> sequencerReset;
         // The piano's channel slider follows the channel keys.
         std::function<void(int channel)> channelChanged;
+        // After a panic: the windows that show bent controllers show them at rest.
+        std::function<void()> panicked;
     };
 
     KeyboardPlayer(ShortMessageSender& sender, Views& views, PlayValues values);
@@ -124,15 +126,24 @@ public:
     // All notes off on every channel: the space bar, shut-down and the MIDI setup's
     // keyboard activation.
     void allNotesOff();
+    // Ends every note the player started and has not ended yet, each with a note-off on the
+    // channel and note of its note-on: when the application loses the keyboard, or the piano
+    // is hidden, no release will come for them.
+    void releaseAll();
+    // Esc in a play window, the "Panic" menu item and toolbar button: all notes off, all sound
+    // off and reset controllers on every channel, then pitch bend, pressure, modulation and
+    // breath at rest on the play channel.
+    void panic();
 
     // The virtual piano: the pointer, with the button held, is over key k.
     void pianoDraggedOver(int key);
     // The pointer moved over the piano with no button held: every sounding key ends.
     void pianoHovered();
-    [[nodiscard]] const std::vector<int>& soundingPianoKeys() const { return m_sounding; }
+    [[nodiscard]] std::vector<int> soundingPianoKeys() const;
 
     [[nodiscard]] int octaveBase() const { return m_octaveBase; }
-    [[nodiscard]] int channel() const { return m_values.channel; }
+    // The play channel as the senders use it, always 0..15.
+    [[nodiscard]] int channel() const;
     [[nodiscard]] int velocity() const { return m_values.velocity; }
     void setChannel(int channel);
     void setVelocity(int velocity);
@@ -144,7 +155,13 @@ private:
         int channel = 0;
     };
 
-    void noteOn(int note);
+    struct SoundingKey {
+        int key = 0;
+        int channel = 0;
+    };
+
+    void noteOn(int note, int channel);
+    void noteOff(int note, int channel);
     void showFieldA(const std::string& text) const;
     static void run(const std::function<void()>& hook) {
         if (hook) {
@@ -160,7 +177,8 @@ private:
     // The note and channel each held key started, so its release ends that note even after an
     // octave or channel change.
     std::array<HeldNote, kNoteKeyCount> m_held{};
-    std::vector<int> m_sounding;
+    // The piano's keys with the channel each was played on.
+    std::vector<SoundingKey> m_sounding;
 };
 
 } // namespace veltrix

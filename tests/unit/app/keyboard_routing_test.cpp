@@ -83,13 +83,64 @@ TEST(KeyRouting, RouterHandsKeysToThePlayerOrTheWindowsHandler) {
     EXPECT_FALSE(router.keyPressed(WindowKind::ProgramBank, kShift, 'V'));
     EXPECT_FALSE(router.keyPressed(WindowKind::Snapshots, kCtrl, 'V')) << "no handler yet";
     EXPECT_TRUE(router.keyReleased(kShift, 'X'));
-    EXPECT_FALSE(router.keyReleased(kCtrl, 'X'));
 
     const std::vector<std::string> expected = {"down 88", "down 65", "bank 86 ctrl", "bank 67 alt",
                                                "up 88"};
     EXPECT_EQ(log, expected);
     EXPECT_TRUE(router.hasShortcutHandler(WindowKind::ProgramBank));
     EXPECT_FALSE(router.hasShortcutHandler(WindowKind::Snapshots));
+}
+
+// A note key released while Ctrl or Alt is held must still end its note: the note-on went out
+// when the key went down without them.
+TEST(KeyRouting, EveryReleaseReachesThePlayerWhateverIsHeld) {
+    std::vector<int> released;
+    KeyRouter router;
+    router.setPlayer([](int) { return true; },
+                     [&](int key) {
+                         released.push_back(key);
+                         return true;
+                     });
+    const KeyModifiers ctrlAlt{false, true, true};
+    const KeyModifiers shiftCtrl{true, true, false};
+    for (const KeyModifiers& held : {kNone, kShift, kCtrl, kAlt, ctrlAlt, shiftCtrl}) {
+        released.clear();
+        EXPECT_TRUE(router.keyReleased(held, 'X'));
+        EXPECT_EQ(released, std::vector<int>{'X'})
+            << held.shift << held.ctrl << held.alt;
+    }
+}
+
+TEST(KeyRouting, EscIsThePanicInPlayWindowsOnly) {
+    int panics = 0;
+    std::vector<int> played;
+    KeyRouter router;
+    router.setPlayer(
+        [&](int key) {
+            played.push_back(key);
+            return false;
+        },
+        [](int) { return false; });
+    EXPECT_FALSE(router.keyPressed(WindowKind::Other, kNone, kEscapeKeyCode, true))
+        << "no panic set yet";
+    router.setPanic([&panics] { ++panics; });
+    struct Case {
+        WindowKind kind;
+        KeyModifiers modifiers;
+        bool playWindow;
+        int panics;
+    };
+    for (const Case& c : {Case{WindowKind::Other, kNone, true, 1},
+                          Case{WindowKind::Main, kNone, true, 1},
+                          Case{WindowKind::Other, kNone, false, 0},
+                          Case{WindowKind::Main, kNone, false, 0},
+                          Case{WindowKind::Other, kShift, true, 0},
+                          Case{WindowKind::Other, kCtrl, true, 0}}) {
+        panics = 0;
+        const bool used = router.keyPressed(c.kind, c.modifiers, kEscapeKeyCode, c.playWindow);
+        EXPECT_EQ(panics, c.panics) << static_cast<int>(c.kind) << c.playWindow;
+        EXPECT_EQ(used, c.panics > 0) << "an Esc that is not the panic is left to the window";
+    }
 }
 
 } // namespace

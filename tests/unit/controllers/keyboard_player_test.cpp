@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "instrument/messages.h"
+#include "midi/scheduler.h"
+#include "note_pairs.h"
 #include "play_rig.h"
+#include "sim/timed_link.h"
 
 namespace veltrix::testing {
 namespace {
@@ -163,6 +167,112 @@ TEST(KeyboardPlayer, TheSoundingListKeepsAtMost750Keys) {
         rig.play.player.pianoDraggedOver(i % 2 == 0 ? 60 : 61);
     }
     EXPECT_EQ(rig.play.player.soundingPianoKeys().size(), kMaxSoundingPianoKeys);
+}
+
+// A channel change while piano keys sound must not strand them: each key ends on the channel
+// it was played on.
+TEST(KeyboardPlayer, PianoKeysEndOnTheChannelTheyWerePlayedOn) {
+    PlayRig rig;
+    rig.channel = 0;
+    rig.play.player.pianoDraggedOver(60);
+    rig.play.player.setChannel(5);
+    rig.play.player.pianoDraggedOver(62);
+    rig.play.player.keyPressed(106); // channel key: 7
+    rig.play.player.pianoDraggedOver(64);
+    rig.play.player.pianoHovered();
+    const std::vector<Bytes> expected = {shortMessage(0x90, 60, 100), shortMessage(0x95, 62, 100),
+                                         shortMessage(0x96, 64, 100), shortMessage(0x80, 60, 0),
+                                         shortMessage(0x85, 62, 0),   shortMessage(0x86, 64, 0)};
+    EXPECT_EQ(rig.sent(), expected);
+}
+
+// The list of sounding keys is bounded; the key that makes room must be ended, or its note
+// would sound with nothing left to end it.
+TEST(KeyboardPlayer, AFullSoundingListEndsTheKeyItDropsAndEveryNoteEnds) {
+    PlayRig rig;
+    for (int i = 0; i < 800; ++i) {
+        rig.play.player.setChannel(i / 100);
+        rig.play.player.pianoDraggedOver(i % 3 == 0 ? 60 : (i % 3 == 1 ? 61 : 62 + i % 50));
+    }
+    EXPECT_EQ(rig.play.player.soundingPianoKeys().size(), kMaxSoundingPianoKeys);
+    rig.play.player.pianoHovered();
+    EXPECT_TRUE(unendedNotes(rig.sent()).empty());
+}
+
+// When the application loses the keyboard, or the piano is hidden, no release will come:
+// whatever the player started ends, each note on its own channel, and only once.
+TEST(KeyboardPlayer, ReleaseAllEndsEveryHeldKeyAndSoundingPianoKey) {
+    PlayRig rig;
+    rig.channel = 1;
+    rig.play.player.keyPressed('X');
+    rig.play.player.keyPressed('O'); // octave 6
+    rig.play.player.keyPressed('C');
+    rig.play.player.setChannel(9);
+    rig.play.player.pianoDraggedOver(30);
+    rig.play.player.releaseAll();
+    const std::vector<Bytes> expected = {shortMessage(0x91, 48, 100), shortMessage(0x91, 98, 100),
+                                         shortMessage(0x99, 30, 100), shortMessage(0x81, 48, 0),
+                                         shortMessage(0x81, 98, 0),   shortMessage(0x89, 30, 0)};
+    EXPECT_EQ(rig.sent(), expected);
+    rig.play.player.keyReleased('X');
+    rig.play.player.keyReleased('C');
+    rig.play.player.releaseAll();
+    EXPECT_EQ(rig.sent(), expected) << "nothing is ended twice";
+    rig.play.player.keyPressed('X');
+    EXPECT_EQ(rig.sent().back(), shortMessage(0x99, 96, 100)) << "the key plays again";
+}
+
+std::vector<Bytes> panicMessages(int channel) {
+    std::vector<Bytes> out;
+    for (int n = 0; n < 16; ++n) {
+        out.push_back(shortMessage(0xB0 + n, 123, 0));
+        out.push_back(shortMessage(0xB0 + n, 120, 0));
+        out.push_back(shortMessage(0xB0 + n, 121, 0));
+    }
+    out.push_back(shortMessage(0xE0 + channel, 0, 64));
+    out.push_back(Bytes{static_cast<std::uint8_t>(0xD0 + channel), 0});
+    out.push_back(shortMessage(0xB0 + channel, 1, 0));
+    out.push_back(shortMessage(0xB0 + channel, 2, 0));
+    return out;
+}
+
+TEST(KeyboardPlayer, PanicSilencesEveryChannelAndPutsThePlayChannelsControllersAtRest) {
+    for (int channel : {0, 6, 15}) {
+        PlayRig rig;
+        rig.channel = channel;
+        int panicked = 0;
+        rig.play.player.hooks().panicked = [&panicked] { ++panicked; };
+        rig.play.player.keyPressed('X');
+        rig.play.player.pianoDraggedOver(70);
+        rig.sent().clear();
+        rig.play.player.panic();
+        EXPECT_EQ(rig.sent(), panicMessages(channel)) << channel;
+        EXPECT_EQ(panicked, 1);
+        EXPECT_TRUE(rig.play.player.soundingPianoKeys().empty());
+        // The key released after the panic has nothing left to end.
+        rig.play.player.keyReleased('X');
+        EXPECT_EQ(rig.sent().size(), panicMessages(channel).size());
+    }
+}
+
+// The panic goes out at once, message after message; behind the instrument's cable it must
+// still arrive whole, even while the instrument is busy storing a Program written to a slot.
+TEST(KeyboardPlayer, PanicArrivesWholeBehindTheCableWhileTheInstrumentStores) {
+    ManualScheduler scheduler;
+    SimulatedInstrument instrument(InstrumentModel::PolyVeltrix);
+    TimedLink link(instrument, scheduler);
+    PlayRig rig;
+    rig.channel = 3;
+    link.fromEditor(msg::programDump(0, 5, std::string(kProgramDataSize, '\0')));
+    rig.play.player.panic();
+    for (const Bytes& m : rig.sent()) {
+        link.fromEditor(m);
+    }
+    scheduler.runUntilIdle(1000);
+    EXPECT_TRUE(link.idle());
+    EXPECT_EQ(link.counters().messagesLost, 0);
+    EXPECT_EQ(link.counters().bytesLost, 0);
+    EXPECT_EQ(link.counters().dumpsStored, 1);
 }
 
 } // namespace
