@@ -73,8 +73,55 @@ private:
     std::vector<HistoryEntry> m_redo;
 };
 
+// The windows whose commands change banks, phantom banks or the library, and those containers.
+// Each command is one undo step of its window (library/bank_history.h keeps them); the stores
+// and windows bracket their commands through the log that EditHistories points to.
+enum class BankWindow { ProgramBank, ComboBank, Library, PhantomBanks };
+enum class BankContainerKind { ProgramBank, ComboBank, PhantomBank, Library };
+
+struct BankContainer {
+    BankContainerKind kind = BankContainerKind::ProgramBank;
+    int index = 0; // the bank; unused for the library
+    bool operator==(const BankContainer&) const = default;
+};
+
+class BankCommandLog {
+public:
+    virtual ~BankCommandLog() = default;
+    // verb: what the Edit menu calls the command, before the slots it changed ("Paste into").
+    virtual void begin(BankWindow window, BankContainer container, std::string verb) = 0;
+    // sent: the command sent what it changed to the instrument.
+    virtual void end(bool sent) = 0;
+};
+
+// One command, from construction to destruction; nothing without a log.
+class BankCommand {
+public:
+    BankCommand(BankCommandLog* log, BankWindow window, BankContainer container, std::string verb)
+        : m_log(log) {
+        if (m_log != nullptr) {
+            m_log->begin(window, container, std::move(verb));
+        }
+    }
+    ~BankCommand() {
+        if (m_log != nullptr) {
+            m_log->end(m_sent);
+        }
+    }
+    BankCommand(const BankCommand&) = delete;
+    BankCommand& operator=(const BankCommand&) = delete;
+    void markSent(bool sent = true) { m_sent = m_sent || sent; }
+
+private:
+    BankCommandLog* m_log;
+    bool m_sent = false;
+};
+
 class EditHistories {
 public:
+    // Where bank, phantom bank and library commands are kept; null keeps none.
+    BankCommandLog* banks = nullptr;
+
     [[nodiscard]] EditHistory& of(HistoryId id);
     [[nodiscard]] const EditHistory& of(HistoryId id) const;
 

@@ -38,6 +38,9 @@ void writeEditBufferToSlot(EditorContext& context, Stores& stores, const std::st
     record.data = stores.program.editBufferData();
     record.name = padName(name);
     const EditorState& st = context.state();
+    BankCommand command(context.history.banks, BankWindow::ProgramBank,
+                        {BankContainerKind::ProgramBank, bank}, "Write");
+    command.markSent(!st.offlineEditing);
     if (st.isPoly() && st.inComboMode()) {
         stores.combo.applyComboValue(st.currentPart, combo::kProgramBank, bank);
         stores.combo.applyComboValue(st.currentPart, combo::kProgramSlot, slot);
@@ -52,6 +55,9 @@ void writeComboEditBufferToSlot(EditorContext& context, Stores& stores, const st
         return;
     }
     const std::string padded = padName(name);
+    BankCommand command(context.history.banks, BankWindow::ComboBank,
+                        {BankContainerKind::ComboBank, bank}, "Write");
+    command.markSent(!context.state().offlineEditing);
     auto& nameCells = context.data.comboEditBuffer[kComboNameSection];
     for (int i = 0; i < kNameLength; ++i) {
         nameCells[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(

@@ -19,6 +19,7 @@
 #include "app/ui/termination_signals.h"
 #include "app/ui/theme.h"
 #include "app/ui/undo_gesture_filter.h"
+#include "library/bank_history.h"
 #include "controllers/performance.h"
 #include "editors/ui/combo_editor_window.h"
 #include "editors/ui/envelope_editor_window.h"

@@ -81,6 +81,9 @@ class TerminationSignals;
 class ProgramLibraryWindow;
 class PhantomBanksWindow;
 class SnapshotsWindow;
+class BankHistory;
+class BankUndo;
+struct BankStep;
 
 class AppHarness : public QObject {
     Q_OBJECT
@@ -194,6 +197,12 @@ public:
     [[nodiscard]] PhantomBanksWindow* phantomBanksWindow() const;
     [[nodiscard]] SnapshotsWindow* snapshotsWindow() const;
     [[nodiscard]] SnapshotList& snapshots() { return m_snapshots; }
+    // Undo and redo of the commands that change banks, phantom banks and the library, each in
+    // the window it was given in. False when the window has no step to take back (forward).
+    bool undoBankCommand(BankWindow window, bool redo);
+    // "Undo Paste into A001...A004"; the bare "Undo" ("Redo") when the window has no step.
+    [[nodiscard]] std::string bankUndoCaption(BankWindow window, bool redo) const;
+    [[nodiscard]] BankHistory& bankHistory() { return *m_bankHistory; }
     // Where the editing tools take their chance from; seeded from the clock.
     [[nodiscard]] RandomSource& random() { return m_random; }
 
@@ -283,6 +292,10 @@ private:
     void wireLibrary();
     void createSnapshotsWindow();
     void deleteLibraryWindows();
+    void wireBankUndo();
+    // The librarian window that has the focus or is the active child, if any.
+    [[nodiscard]] std::optional<BankWindow> bankWindowInFront() const;
+    void showBankStep(const BankStep& step);
 
     std::filesystem::path m_folder;
     Options m_options;
@@ -363,6 +376,8 @@ private:
     QPointer<ProgramLibraryWindow> m_library;
     QPointer<PhantomBanksWindow> m_phantomBanks;
     QPointer<SnapshotsWindow> m_snapshotsWindow;
+    std::unique_ptr<BankHistory> m_bankHistory;
+    std::unique_ptr<BankUndo> m_bankUndo;
 
     bool m_started = false;
     bool m_dataLoaded = false;

@@ -2,6 +2,9 @@
 // (PhanSnd) and the snapshots (SNAP), their main-window items, file-command refreshes and keys.
 
 #include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "app/ui/app_harness.h"
 #include "app/ui/display_text.h"
@@ -10,7 +13,11 @@
 #include "app/ui/message_dialogs.h"
 #include "files/file_io.h"
 #include "instrument/messages.h"
+#include "instrument/undo_redo.h"
+#include "library/bank_history.h"
+#include "library/ui/combo_bank_window.h"
 #include "library/ui/phantom_banks_window.h"
+#include "library/ui/program_bank_window.h"
 #include "library/ui/program_library_window.h"
 #include "library/ui/snapshots_window.h"
 #include "midi/ui/bulk_transmit_window.h"
@@ -46,6 +53,8 @@ void AppHarness::wireLibrary() {
             m_phantomBanks->bankFileChanged(bank, displayText(fileName));
         }
     };
+
+    wireBankUndo();
 
     m_keys.setShortcutHandler(WindowKind::Library, [this](int key, KeyModifiers mods) {
         return m_library != nullptr && m_library->handleShortcut(key, mods);
@@ -100,6 +109,10 @@ void AppHarness::openLibrary() {
             }
         };
         h.setBusy = [this](bool busy) { m_main->setBusy(busy); };
+        h.undo = [this](bool redo) { undoBankCommand(BankWindow::Library, redo); };
+        h.undoCaption = [this](bool redo) {
+            return displayText(bankUndoCaption(BankWindow::Library, redo));
+        };
         m_library = new ProgramLibraryWindow(m_context, m_stores.program, m_settings.categoryNames,
                                              std::move(h));
         KeyboardRoutingFilter::setWindowKind(m_library, WindowKind::Library);
@@ -131,6 +144,10 @@ void AppHarness::openPhantomBanks() {
         };
         h.message = [this](const QString& text) { message(text.toStdString()); };
         h.showHelp = [this] { showHelp(kHelpContents); };
+        h.undo = [this](bool redo) { undoBankCommand(BankWindow::PhantomBanks, redo); };
+        h.undoCaption = [this](bool redo) {
+            return displayText(bankUndoCaption(BankWindow::PhantomBanks, redo));
+        };
         m_phantomBanks = new PhantomBanksWindow(m_context, m_stores.program, std::move(h));
         KeyboardRoutingFilter::setWindowKind(m_phantomBanks, WindowKind::PhantomBanks);
         // The first opening checks the main-window item for good: phantom drags can come now.
@@ -186,11 +203,195 @@ void AppHarness::takeSnapshot() {
 }
 
 void AppHarness::deleteLibraryWindows() {
+    m_context.history.banks = nullptr;
     m_recent.setLibraryWindowLibraryMenu(nullptr);
     m_recent.setLibraryWindowAllDataMenu(nullptr);
     delete m_library.data();
     delete m_phantomBanks.data();
     delete m_snapshotsWindow.data();
+}
+
+// --- undo of bank, phantom bank and library commands ---------------------------------------------
+
+void AppHarness::wireBankUndo() {
+    m_bankHistory = std::make_unique<BankHistory>();
+    m_bankUndo = std::make_unique<BankUndo>(m_data, *m_bankHistory);
+    m_context.history.banks = m_bankUndo.get();
+
+    // Ctrl+Z and Ctrl+Shift+Z: the window in front takes back its own last command. The two
+    // bank windows are part of the main window: without a step of their own the keys go on to
+    // the Program (Combo) being edited, as before. Ctrl+Y keeps opening the library.
+    m_keys.setUndoHandler([this](bool redoKey) {
+        const std::optional<BankWindow> window = bankWindowInFront();
+        if (window && undoBankCommand(*window, redoKey)) {
+            return true;
+        }
+        if (window == BankWindow::Library || window == BankWindow::PhantomBanks) {
+            m_main->showFeedback(redoKey ? QStringLiteral("Nothing to redo")
+                                         : QStringLiteral("Nothing to undo"));
+            return true;
+        }
+        return redoKey ? redo() : undo();
+    });
+    MainWindowHooks& hooks = m_main->hooks();
+    const auto bankWindowWithStep = [this](bool redoWanted) -> std::optional<BankWindow> {
+        const std::optional<BankWindow> window = bankWindowInFront();
+        if (window && bankUndoCaption(*window, redoWanted) !=
+                          (redoWanted ? std::string("Redo") : std::string("Undo"))) {
+            return window;
+        }
+        return std::nullopt;
+    };
+    hooks.undo = [this, bankWindowWithStep] {
+        if (const auto window = bankWindowWithStep(false)) {
+            undoBankCommand(*window, false);
+        } else {
+            undo();
+        }
+    };
+    hooks.redo = [this, bankWindowWithStep] {
+        if (const auto window = bankWindowWithStep(true)) {
+            undoBankCommand(*window, true);
+        } else {
+            redo();
+        }
+    };
+    hooks.undoCaption = [this, bankWindowWithStep](bool redoWanted) {
+        if (const auto window = bankWindowWithStep(redoWanted)) {
+            return bankUndoCaption(*window, redoWanted);
+        }
+        const HistoryId id = undoTarget();
+        return redoWanted ? redoCaption(m_context, id) : undoCaption(m_context, id);
+    };
+}
+
+std::optional<BankWindow> AppHarness::bankWindowInFront() const {
+    const auto windowOf = [this](const QWidget* w) -> std::optional<BankWindow> {
+        for (; w != nullptr; w = w->parentWidget()) {
+            if (w == m_library.data()) {
+                return BankWindow::Library;
+            }
+            if (w == m_phantomBanks.data()) {
+                return BankWindow::PhantomBanks;
+            }
+            if (w->objectName() == QStringLiteral("SndB")) {
+                return BankWindow::ProgramBank;
+            }
+            if (w->objectName() == QStringLiteral("CmbB")) {
+                return BankWindow::ComboBank;
+            }
+        }
+        return std::nullopt;
+    };
+    if (const auto window = windowOf(QApplication::focusWidget())) {
+        return window;
+    }
+    const QMdiSubWindow* sub = m_main != nullptr ? m_main->mdiArea()->activeSubWindow() : nullptr;
+    return sub != nullptr ? windowOf(sub->widget()) : std::nullopt;
+}
+
+std::string AppHarness::bankUndoCaption(BankWindow window, bool redo) const {
+    const BankStep* step = redo ? m_bankHistory->nextRedo(window) : m_bankHistory->nextUndo(window);
+    const std::string word = redo ? "Redo" : "Undo";
+    return step != nullptr ? word + " " + step->name : word;
+}
+
+bool AppHarness::undoBankCommand(BankWindow window, bool redo) {
+    if (m_bankUndo == nullptr) {
+        return false;
+    }
+    bool refused = false;
+    const std::optional<BankStep> step =
+        redo ? m_bankUndo->redo(window, &refused) : m_bankUndo->undo(window, &refused);
+    if (refused) {
+        message(std::string("The slots have changed since (received, loaded or edited "
+                            "elsewhere): that step can no longer be ") +
+                (redo ? "redone." : "undone."));
+        return true;
+    }
+    if (!step) {
+        return false;
+    }
+    showBankStep(*step);
+    m_main->showFeedback(displayText((redo ? "Redone: " : "Undone: ") + step->name));
+    if (!step->sent || step->container.kind == BankContainerKind::PhantomBank ||
+        step->container.kind == BankContainerKind::Library) {
+        return true;
+    }
+    // The command had sent its slots: the instrument still holds what it sent. Offer to send
+    // what is in the editor now; nothing goes out without a yes.
+    const std::size_t first = step->firstIndex();
+    const std::size_t count = step->count(!redo);
+    if (count == 0) {
+        return true;
+    }
+    const std::string range = describeRange(step->container, first, count);
+    const int answer = m_closed
+                           ? kAnswerCancel
+                           : askQuestion(dialogParent(), QStringLiteral("Send the restored ") +
+                                                             displayText(range) +
+                                                             QStringLiteral(" to the Veltrix?"));
+    if (answer != kAnswerOk) {
+        return true;
+    }
+    const int bank = step->container.index;
+    for (std::size_t i = first; i < first + count && i < static_cast<std::size_t>(kSlotsPerBank);
+         ++i) {
+        const int slot = static_cast<int>(i);
+        if (step->container.kind == BankContainerKind::ProgramBank) {
+            const ProgramRecord record = m_data.programBanks[static_cast<std::size_t>(bank)][i];
+            if (!record.isEmpty()) {
+                m_stores.program.writeProgramToSlot(record, bank, slot);
+            }
+        } else {
+            const ComboRecord record = m_data.comboBanks[static_cast<std::size_t>(bank)][i];
+            if (!record.isEmpty()) {
+                m_stores.combo.writeComboToSlot(record, bank, slot);
+            }
+        }
+    }
+    return true;
+}
+
+void AppHarness::showBankStep(const BankStep& step) {
+    const int bank = step.container.index;
+    switch (step.container.kind) {
+    case BankContainerKind::ProgramBank:
+        for (int slot = 0; slot < kSlotsPerBank; ++slot) {
+            if (m_views.programBank != nullptr) {
+                m_views.programBank->setRowName(bank, slot,
+                                                m_data
+                                                    .programBanks[static_cast<std::size_t>(bank)]
+                                                                 [static_cast<std::size_t>(slot)]
+                                                    .name);
+            }
+        }
+        if (m_library != nullptr) {
+            m_library->refreshBankGrid();
+        }
+        break;
+    case BankContainerKind::ComboBank:
+        for (int slot = 0; slot < kSlotsPerBank; ++slot) {
+            if (m_views.comboBank != nullptr) {
+                m_views.comboBank->setRowName(
+                    bank, slot,
+                    m_data
+                        .comboBanks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)]
+                        .name);
+            }
+        }
+        break;
+    case BankContainerKind::PhantomBank:
+        if (m_phantomBanks != nullptr) {
+            m_phantomBanks->bankChanged(bank);
+        }
+        break;
+    case BankContainerKind::Library:
+        if (m_library != nullptr) {
+            m_library->contentsChanged();
+        }
+        break;
+    }
 }
 
 ProgramLibraryWindow* AppHarness::libraryWindow() const {

@@ -118,6 +118,9 @@ ComboBankWindow::ComboBankWindow(EditorContext& context, ComboStore& combos,
         connect(grid, &BankGrid::rowEntered, this,
                 [this, b](int row, int column, bool held) { onRowEntered(b, row, column, held); });
         connect(grid, &BankGrid::renameFinished, this, [this, b](int row, const QString& text) {
+            BankCommand command(m_ctx.history.banks, BankWindow::ComboBank,
+                                {BankContainerKind::ComboBank, b}, "Rename");
+            command.markSent(!m_ctx.state().offlineEditing);
             m_combos.renameComboSlot(bankNameFromText(text), b, row);
         });
         connect(grid, &BankGrid::menuRequested, this,
@@ -399,7 +402,12 @@ void ComboBankWindow::pasteCombo() {
     const int bank = st.currentComboBank;
     const int slot = st.currentComboSlot;
     const ComboRecord record = m_ctx.data.comboClipboard;
-    m_combos.writeComboToSlot(record, bank, slot);
+    {
+        BankCommand command(m_ctx.history.banks, BankWindow::ComboBank,
+                            {BankContainerKind::ComboBank, bank}, "Paste into");
+        command.markSent(!st.offlineEditing);
+        m_combos.writeComboToSlot(record, bank, slot);
+    }
     // The editor then takes it as it takes the instrument's dump of that slot.
     const DisplayOnlyScope quiet(m_ctx.state());
     m_combos.receiveComboDump(msg::comboDump(bank, slot, record.data));

@@ -150,6 +150,19 @@ void PhantomBanksWindow::buildMenus() {
 
     m_editMenu = m_bar->addMenu(QStringLiteral("&Edit"));
     m_editMenu->setObjectName(QStringLiteral("mnuPhanEdit"));
+    m_undo = addMenuItem(m_editMenu, QStringLiteral("Undo"), "mnuPhanUndo", [this] {
+        if (m_hooks.undo) {
+            m_hooks.undo(false);
+        }
+    });
+    m_redo = addMenuItem(m_editMenu, QStringLiteral("Redo"), "mnuPhanRedo", [this] {
+        if (m_hooks.undo) {
+            m_hooks.undo(true);
+        }
+    });
+    m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    m_editMenu->addSeparator();
     addMenuItem(m_editMenu, QStringLiteral("Add Current Program"), "mnuPhanAddCurrent",
                 [this] { addCurrent(); });
     m_copy = addMenuItem(
@@ -186,6 +199,11 @@ void PhantomBanksWindow::buildMenus() {
             m_hooks.showHelp();
         }
     });
+}
+
+BankCommand PhantomBanksWindow::bankCommand(const char* verb) {
+    return BankCommand(m_ctx.history.banks, BankWindow::PhantomBanks,
+                       {BankContainerKind::PhantomBank, m_bank}, verb);
 }
 
 ProgramBank& PhantomBanksWindow::bank() {
@@ -267,13 +285,29 @@ void PhantomBanksWindow::addCurrent() {
     if (row < 0) {
         return;
     }
+    const BankCommand command = bankCommand("Add current Program to");
     ProgramRecord& r = bank()[static_cast<std::size_t>(row)];
     r.data = m_programs.editBufferData();
     r.name = m_programs.currentName();
     m_model->rowsChanged(row, row);
 }
 
+void PhantomBanksWindow::bankChanged(int b) {
+    if (b == m_bank) {
+        refreshGrid();
+    }
+}
+
 void PhantomBanksWindow::updateEditMenu() {
+    for (const bool redo : {false, true}) {
+        QAction* item = redo ? m_redo : m_undo;
+        const QString caption = m_hooks.undoCaption
+                                    ? m_hooks.undoCaption(redo)
+                                    : (redo ? QStringLiteral("Redo") : QStringLiteral("Undo"));
+        item->setText(caption);
+        item->setEnabled(static_cast<bool>(m_hooks.undo) &&
+                         caption != (redo ? QStringLiteral("Redo") : QStringLiteral("Undo")));
+    }
     const int row = m_grid->firstSelectedRow();
     const bool filled = row >= 0 && !bank()[static_cast<std::size_t>(row)].isEmpty();
     m_copy->setEnabled(filled);
@@ -313,6 +347,7 @@ void PhantomBanksWindow::pastePrograms() {
         return;
     }
     const auto n = std::min(static_cast<std::size_t>(clip.count), clip.entries.size());
+    const BankCommand command = bankCommand("Paste into");
     pasteIntoBank(bank(), row,
                   {clip.entries.begin(), clip.entries.begin() + static_cast<std::ptrdiff_t>(n)});
     refreshGrid();
@@ -329,6 +364,8 @@ void PhantomBanksWindow::renameSlot() {
     m_renameBox->open(
         area, displayText(bank()[static_cast<std::size_t>(row)].name),
         [this, b, row](const QString& text) {
+            const BankCommand command(m_ctx.history.banks, BankWindow::PhantomBanks,
+                                      {BankContainerKind::PhantomBank, b}, "Rename");
             m_ctx.data.phantomBanks[static_cast<std::size_t>(b)][static_cast<std::size_t>(row)]
                 .name = padName(text.toLatin1().toStdString());
             m_model->rowsChanged(row, row);
@@ -336,16 +373,19 @@ void PhantomBanksWindow::renameSlot() {
 }
 
 void PhantomBanksWindow::insertInitial() {
+    const BankCommand command = bankCommand("Insert initial Programs into");
     insertInitialPrograms(bank());
     refreshGrid();
 }
 
 void PhantomBanksWindow::clearCurrentBank() {
+    const BankCommand command = bankCommand("Clear");
     clearBank(bank());
     refreshGrid();
 }
 
 void PhantomBanksWindow::sortAToZ() {
+    const BankCommand command = bankCommand("Sort");
     if (!sortPhantomBank(bank())) {
         if (m_hooks.message) {
             m_hooks.message(QString::fromLatin1(kCannotSortMessage));
@@ -356,6 +396,7 @@ void PhantomBanksWindow::sortAToZ() {
 }
 
 void PhantomBanksWindow::loadFromInstrumentBank(int b) {
+    const BankCommand command = bankCommand("Load a Program bank into");
     bank() = m_ctx.data.programBanks[static_cast<std::size_t>(b)];
     refreshGrid();
 }
@@ -364,11 +405,13 @@ void PhantomBanksWindow::loadTopOffspring() {
     if (m_ctx.views.genetics == nullptr) {
         return;
     }
+    const BankCommand command = bankCommand("Add top offspring to");
     fillEmptySlots(bank(), m_ctx.views.genetics->topOffspring());
     showBank(m_bank);
 }
 
 void PhantomBanksWindow::loadFile() {
+    const BankCommand command = bankCommand("Load a file into");
     if (m_hooks.loadBank && m_hooks.loadBank(m_bank)) {
         showBank(m_bank);
     }
@@ -433,6 +476,7 @@ bool PhantomBanksWindow::dropOnGrid(const ProgramDrag& drag) {
     if (!record || record->isEmpty()) {
         return false;
     }
+    const BankCommand command = bankCommand("Drop on");
     ProgramRecord& target = bank()[static_cast<std::size_t>(row)];
     target.data = record->data;
     target.name = padName(record->name);

@@ -40,6 +40,10 @@ public:
         std::function<void(int bank, int target)> dumpToBank;
         std::function<void(const QString&)> message;
         std::function<void()> showHelp;
+        // Undo (redo) of this window's last command, and its Edit menu caption ("Undo Paste
+        // into S001"; the bare word when there is none). Unset, the items are disabled.
+        std::function<void(bool redo)> undo;
+        std::function<QString(bool redo)> undoCaption;
     };
 
     PhantomBanksWindow(EditorContext& context, ProgramStore& programs, Hooks hooks,
@@ -77,8 +81,12 @@ public:
     [[nodiscard]] ProgramTableView* grid() const { return m_grid; }
     [[nodiscard]] QString bankListText(int bank) const;
     [[nodiscard]] QMenu* editMenu() const { return m_editMenu; }
+    // The grid again from the bank in memory (after an undo).
+    void bankChanged(int bank);
 
 private:
+    // One command on the current phantom bank: one undo step.
+    [[nodiscard]] BankCommand bankCommand(const char* verb);
     void buildMenus();
     void slotChosen(int row);
     void selectHeld(int row);
@@ -99,6 +107,8 @@ private:
     QAction* m_paste = nullptr;
     QAction* m_rename = nullptr;
     QAction* m_topOffspring = nullptr;
+    QAction* m_undo = nullptr;
+    QAction* m_redo = nullptr;
     QCheckBox* m_autoAudition = nullptr;
     QCheckBox* m_dragReplace = nullptr;
     QListWidget* m_bankList = nullptr;

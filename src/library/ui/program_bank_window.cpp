@@ -281,6 +281,9 @@ void ProgramBankWindow::bankButtonClicked(int bank) {
 // --- rename -----------------------------------------------------------------------------------
 
 void ProgramBankWindow::renamed(int bank, int row, const QString& text) {
+    BankCommand command(m_ctx.history.banks, BankWindow::ProgramBank,
+                        {BankContainerKind::ProgramBank, bank}, "Rename");
+    command.markSent(!m_ctx.state().offlineEditing);
     m_stores.program.renameProgramSlot(bankNameFromText(text), bank, row);
 }
 
@@ -369,6 +372,9 @@ void ProgramBankWindow::writeClipboard(bool send) {
     const ProgramClipboard& clip = m_ctx.data.programClipboard;
     const int count = std::min(clip.count, static_cast<int>(clip.entries.size()));
     BankGrid* g = grid(bank);
+    BankCommand command(m_ctx.history.banks, BankWindow::ProgramBank,
+                        {BankContainerKind::ProgramBank, bank}, "Paste into");
+    command.markSent(send && !st.offlineEditing);
     for (int i = 0; i < count && first + i < kSlotsPerBank; ++i) {
         const int slot = first + i;
         const ProgramRecord& entry = clip.entries[static_cast<std::size_t>(i)];
@@ -525,6 +531,9 @@ void ProgramBankWindow::dropOnGrid(int bank, const ProgramDrag& drag) {
         record = views.openGenetics()->dragRecord();
     }
     if (record && !record->isEmpty()) {
+        BankCommand command(m_ctx.history.banks, BankWindow::ProgramBank,
+                            {BankContainerKind::ProgramBank, bank}, "Drop on");
+        command.markSent(!m_ctx.state().offlineEditing);
         m_stores.program.writeProgramToSlot(*record, bank, g->anchorRow());
     }
 }

@@ -49,6 +49,8 @@ std::string fromLatin1(const QString& text) {
     return text.toLatin1().toStdString();
 }
 
+constexpr BankContainer kLibraryContainer{BankContainerKind::Library, 0};
+
 QString threeDigits(int n) {
     return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
 }
@@ -142,6 +144,7 @@ void ProgramLibraryWindow::buildMenus() {
 
     QMenu* bankEdit = m_bar->addMenu(QStringLiteral(" &Edit"));
     bankEdit->setObjectName(QStringLiteral("mnuBankEdit"));
+    addUndoItems(bankEdit, "mnuBank", 0);
     addMenuItem(
         bankEdit, QStringLiteral("&Copy"), "mnuBankCopy", [this] { copyBankSlots(); },
         Qt::CTRL | Qt::Key_C);
@@ -188,6 +191,7 @@ void ProgramLibraryWindow::buildMenus() {
 
     QMenu* libEdit = m_bar->addMenu(QStringLiteral(" &Edit"));
     libEdit->setObjectName(QStringLiteral("mnuLibEdit"));
+    addUndoItems(libEdit, "mnuLib", 2);
     addMenuItem(libEdit, QStringLiteral("&Copy                          Shift+C"), "mnuLibCopy",
                 [this] { copyEntries(); });
     m_libraryPaste = addMenuItem(libEdit, QStringLiteral("&Paste                          Shift+V"),
@@ -216,6 +220,44 @@ void ProgramLibraryWindow::buildMenus() {
     // The grids' right-click menus are the two Edit menus.
     m_bankEditMenu = bankEdit;
     m_libraryEditMenu = libEdit;
+    for (QMenu* menu : {bankEdit, libEdit}) {
+        connect(menu, &QMenu::aboutToShow, this, [this] { updateUndoItems(); });
+    }
+    updateUndoItems();
+}
+
+void ProgramLibraryWindow::addUndoItems(QMenu* menu, const char* prefix, int first) {
+    for (const bool redo : {false, true}) {
+        const std::string name = std::string(prefix) + (redo ? "Redo" : "Undo");
+        QAction* item = addMenuItem(
+            menu, redo ? QStringLiteral("Redo") : QStringLiteral("Undo"), name.c_str(),
+            [this, redo] {
+                if (m_hooks.undo) {
+                    m_hooks.undo(redo);
+                }
+            },
+            redo ? QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)
+                 : QKeySequence(Qt::CTRL | Qt::Key_Z));
+        m_undoItems[static_cast<std::size_t>(first + (redo ? 1 : 0))] = item;
+    }
+    menu->addSeparator();
+}
+
+void ProgramLibraryWindow::updateUndoItems() {
+    for (std::size_t i = 0; i < m_undoItems.size(); ++i) {
+        const bool redo = i % 2 == 1;
+        const QString bare = redo ? QStringLiteral("Redo") : QStringLiteral("Undo");
+        const QString caption = m_hooks.undoCaption ? m_hooks.undoCaption(redo) : bare;
+        m_undoItems[i]->setText(caption);
+        m_undoItems[i]->setEnabled(static_cast<bool>(m_hooks.undo) && caption != bare);
+    }
+}
+
+void ProgramLibraryWindow::contentsChanged() {
+    updateCounts();
+    refreshList();
+    refreshBankGrid();
+    updateUndoItems();
 }
 
 void ProgramLibraryWindow::buildLayout() {
@@ -598,7 +640,9 @@ void ProgramLibraryWindow::addBankSlotsToLibrary() {
     addAndShow(records, m_category);
 }
 
-void ProgramLibraryWindow::addAndShow(const std::vector<ProgramRecord>& records, int category) {
+void ProgramLibraryWindow::addAndShow(const std::vector<ProgramRecord>& records, int category,
+                                      const char* verb) {
+    BankCommand command(m_ctx.history.banks, BankWindow::Library, kLibraryContainer, verb);
     int added = 0;
     for (const auto& r : records) {
         added += m_library.add(r, category) ? 1 : 0;
@@ -615,7 +659,8 @@ void ProgramLibraryWindow::addAndShow(const std::vector<ProgramRecord>& records,
     }
 }
 
-bool ProgramLibraryWindow::sendRecordsToBank(const std::vector<ProgramRecord>& records) {
+bool ProgramLibraryWindow::sendRecordsToBank(const std::vector<ProgramRecord>& records,
+                                             const char* verb) {
     const std::vector<int> selected = selectedBankRows();
     const int first = selected.empty() ? -1 : selected.front();
     if (first < 0 || records.empty()) {
@@ -637,6 +682,9 @@ bool ProgramLibraryWindow::sendRecordsToBank(const std::vector<ProgramRecord>& r
     if (m_hooks.setBusy) {
         m_hooks.setBusy(true);
     }
+    BankCommand command(m_ctx.history.banks, BankWindow::Library,
+                        {BankContainerKind::ProgramBank, m_windowBank}, verb);
+    command.markSent(answer == 1 && !m_ctx.state().offlineEditing);
     QStringList keptSlots;
     for (int i = 0; first + i <= last; ++i) {
         const ProgramRecord& r = records[static_cast<std::size_t>(i)];
@@ -687,7 +735,7 @@ void ProgramLibraryWindow::sendEntriesToBank() {
     if (records.empty()) {
         return;
     }
-    sendRecordsToBank(records);
+    sendRecordsToBank(records, "Send into");
 }
 
 void ProgramLibraryWindow::copyBankSlots() {
@@ -705,7 +753,7 @@ void ProgramLibraryWindow::copyBankSlots() {
 void ProgramLibraryWindow::pasteIntoBank() {
     const auto records = clipboardRecords();
     if (!records.empty()) {
-        sendRecordsToBank(records);
+        sendRecordsToBank(records, "Paste into");
     }
 }
 
@@ -722,6 +770,9 @@ void ProgramLibraryWindow::bankSlotRenamed(int row, const QString& text) {
     m_preview->hide();
     ProgramRecord r = bankRecord(row);
     r.name = padName(fromLatin1(text));
+    BankCommand command(m_ctx.history.banks, BankWindow::Library,
+                        {BankContainerKind::ProgramBank, m_windowBank}, "Rename");
+    command.markSent(!m_ctx.state().offlineEditing);
     if (r.isEmpty()) {
         m_programs.renameProgramSlot(r.name, m_windowBank, row);
     } else {
@@ -802,7 +853,7 @@ void ProgramLibraryWindow::copyEntries() {
 void ProgramLibraryWindow::pasteIntoLibrary() {
     const auto records = clipboardRecords();
     if (!records.empty()) {
-        addAndShow(records, m_category);
+        addAndShow(records, m_category, "Paste into");
     }
 }
 
@@ -820,7 +871,11 @@ void ProgramLibraryWindow::cutEntries() {
         records.push_back(m_library.entry(index));
     }
     toClipboard(records);
-    m_library.remove(std::move(entries));
+    {
+        BankCommand command(m_ctx.history.banks, BankWindow::Library, kLibraryContainer,
+                            "Cut from");
+        m_library.remove(std::move(entries));
+    }
     m_list->clearSelection();
     refreshList();
     if (cut < selected && m_hooks.message) {
@@ -837,7 +892,11 @@ void ProgramLibraryWindow::deleteEntries() {
     if (entries.empty()) {
         return;
     }
-    m_library.remove(std::move(entries));
+    {
+        BankCommand command(m_ctx.history.banks, BankWindow::Library, kLibraryContainer,
+                            "Delete from");
+        m_library.remove(std::move(entries));
+    }
     m_list->clearSelection();
     refreshList();
 }
@@ -855,6 +914,8 @@ void ProgramLibraryWindow::renameEntry() {
     m_rename->open(area, latin1(m_library.entry(index).name).trimmed(),
                    [this, index](const QString& t) {
                        if (index < m_library.count()) {
+                           BankCommand command(m_ctx.history.banks, BankWindow::Library,
+                                               kLibraryContainer, "Rename in");
                            m_library.rename(index, fromLatin1(t));
                        }
                        endRename();
@@ -927,7 +988,11 @@ bool ProgramLibraryWindow::dropOnCategory(const ProgramDrag& drag, int category)
             return false;
         }
         const int before = m_category;
-        m_library.moveToCategory(drag.index, category);
+        {
+            BankCommand command(m_ctx.history.banks, BankWindow::Library, kLibraryContainer,
+                                "Move in");
+            m_library.moveToCategory(drag.index, category);
+        }
         updateCounts();
         showCategory(category);
         showCategory(before);
@@ -974,7 +1039,10 @@ void ProgramLibraryWindow::newLibrary() {
     if (!offerToSave()) {
         return;
     }
-    m_library.clear();
+    {
+        BankCommand command(m_ctx.history.banks, BankWindow::Library, kLibraryContainer, "Empty");
+        m_library.clear();
+    }
     m_list->clearSelection();
     updateCounts();
     refreshList();
@@ -985,6 +1053,8 @@ void ProgramLibraryWindow::loadLibrary() {
         return;
     }
     if (m_hooks.loadLibrary) {
+        BankCommand command(m_ctx.history.banks, BankWindow::Library, kLibraryContainer,
+                            "Load a file into");
         m_hooks.loadLibrary();
     }
 }
@@ -997,6 +1067,8 @@ void ProgramLibraryWindow::saveLibrary() {
 
 void ProgramLibraryWindow::importPrograms() {
     if (m_hooks.importPrograms) {
+        BankCommand command(m_ctx.history.banks, BankWindow::Library, kLibraryContainer,
+                            "Import into");
         m_hooks.importPrograms(m_category);
     }
 }
@@ -1012,7 +1084,7 @@ void ProgramLibraryWindow::addTopOffspring() {
             records.push_back(r);
         }
     }
-    addAndShow(records, m_category);
+    addAndShow(records, m_category, "Add top offspring to");
     raise();
     activateWindow();
 }
@@ -1129,7 +1201,11 @@ void ProgramLibraryWindow::findDuplicates() {
         if (m_hooks.ask && m_hooks.ask(question) != 1) {
             return;
         }
-        m_library.remove(std::move(indices));
+        {
+            BankCommand command(m_ctx.history.banks, BankWindow::Library, kLibraryContainer,
+                                "Delete duplicates from");
+            m_library.remove(std::move(indices));
+        }
         updateCounts();
         refreshList();
         dialog.accept();

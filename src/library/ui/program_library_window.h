@@ -63,6 +63,10 @@ public:
         std::function<void(int bank)> makeCurrentBank;
         std::function<void(bool)> setBusy;
         std::function<void()> categoryNamesChanged; // kept in the settings
+        // Undo (redo) of this window's last command, and its Edit menus' caption ("Undo Cut
+        // from the library"; the bare word when there is none). Unset, the items are disabled.
+        std::function<void(bool redo)> undo;
+        std::function<QString(bool redo)> undoCaption;
     };
 
     ProgramLibraryWindow(EditorContext& context, ProgramStore& programs, CategoryNames& names,
@@ -80,6 +84,8 @@ public:
     void libraryLoaded(const QString& fileName, bool loaded);
     // After an import: the category of the library's last entry.
     void libraryImported();
+    // After an undo or redo: the counts, the list and the bank grid from memory.
+    void contentsChanged();
     [[nodiscard]] RecentFilesMenu& recentLibraryMenu();
     [[nodiscard]] RecentFilesMenu& recentAllDataMenu();
 
@@ -134,6 +140,7 @@ private:
     class RecentMenu;
 
     void buildMenus();
+    void addUndoItems(QMenu* menu, const char* prefix, int first);
     void buildLayout();
     void updateCounts();
     void refreshList();
@@ -142,7 +149,8 @@ private:
     void bankRowChosen(int row);
     void entryChosen(int row);
     void audition(const ProgramRecord& record);
-    void addAndShow(const std::vector<ProgramRecord>& records, int category);
+    void addAndShow(const std::vector<ProgramRecord>& records, int category,
+                    const char* verb = "Add to");
     // The selected list rows as library indices, top to bottom.
     [[nodiscard]] std::vector<int> selectedEntries() const;
     // The records of those entries, in the same order.
@@ -150,7 +158,7 @@ private:
     void toClipboard(const std::vector<ProgramRecord>& records);
     [[nodiscard]] std::vector<ProgramRecord> clipboardRecords() const;
     // The question, then the records into slots r.. of the window bank; false when cancelled.
-    bool sendRecordsToBank(const std::vector<ProgramRecord>& records);
+    bool sendRecordsToBank(const std::vector<ProgramRecord>& records, const char* verb);
     // Asks to save a library with entries: false when the user cancels.
     bool offerToSave();
     void dragOverCategory(int row);
@@ -182,6 +190,8 @@ private:
     QAction* m_topOffspring = nullptr;
     QMenu* m_bankEditMenu = nullptr;
     QMenu* m_libraryEditMenu = nullptr;
+    std::array<QAction*, 4> m_undoItems{}; // undo, redo in each of the two Edit menus
+    void updateUndoItems();
     std::unique_ptr<RecentMenu> m_recentLibraries;
     std::unique_ptr<RecentMenu> m_recentAllData;
     QLabel* m_status = nullptr;

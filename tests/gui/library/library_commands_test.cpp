@@ -9,9 +9,9 @@
 #include <QLineEdit>
 
 #include "app/ui/display_text.h"
-#include "library/ui/patch_view_window.h"
 #include "instrument/messages.h"
 #include "library/ui/bank_grid.h"
+#include "library/ui/patch_view_window.h"
 #include "library/ui/phantom_banks_window.h"
 #include "library/ui/program_bank_window.h"
 #include "library/ui/program_library_window.h"
