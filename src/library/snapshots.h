@@ -1,7 +1,7 @@
 #pragma once
 
 // Snapshots: copies of the edit buffer taken while a sound is being worked on, newest first,
-// kept for the run only.
+// kept from one run to the next.
 
 #include <string>
 #include <vector>
@@ -27,6 +27,9 @@ public:
         return m_list[static_cast<std::size_t>(index)];
     }
     [[nodiscard]] bool valid(int index) const { return index >= 0 && index < count(); }
+    // The whole list, newest first, as kept between runs.
+    [[nodiscard]] const std::vector<Snapshot>& all() const { return m_list; }
+    void replace(std::vector<Snapshot> list) { m_list = std::move(list); }
 
 private:
     std::vector<Snapshot> m_list;

@@ -244,6 +244,7 @@ void AppHarness::loadData() {
     readFactoryWaveShapes(readOnlyFile(kFactoryWaveFileName), m_data.waveShapes);
     m_startNotice =
         automaticFileNotice(readAutomaticSaveFile(m_folder / kAutomaticSaveFileName, m_data));
+    readKeptFiles();
     m_dataLoaded = true;
     drawWaveThumbnails();
 }
@@ -443,6 +444,10 @@ void AppHarness::openSequencer() {
         hooks.reset = [this] { m_ports.sequencerReset(); };
         hooks.openFunctions = [this](int row) { openSequencerFunctions(row); };
         hooks.loadTemplates = [this](std::vector<SequenceTemplate>& list) {
+            if (m_templatesInMemory) {
+                list = m_keptSequenceTemplates;
+                return true;
+            }
             return m_files->loadSequenceTemplates(list);
         };
         hooks.saveTemplates = [this](const std::vector<SequenceTemplate>& list) {
@@ -451,6 +456,7 @@ void AppHarness::openSequencer() {
         hooks.showHelp = [this] { showHelp(kHelpSequencer); };
         m_sequencer =
             new SequencerWindow(m_context, m_stores.program, *m_pickMenus, std::move(hooks));
+        templatesInMemory("mnuLoadTemplates", m_sequencer);
     }
     m_main->showChild(m_sequencer);
     m_sequencer->Update_Form();
@@ -492,14 +498,23 @@ void AppHarness::openWaveEditor(int oscillator) {
         };
         hooks.transmitBank = [this] { m_main->bulkTransmit(bulkjob::kUserWaves); };
         hooks.loadTemplates = [this](std::vector<WaveTemplate>& list) {
+            if (m_templatesInMemory) {
+                list = m_keptWaveTemplates;
+                return true;
+            }
             return m_files->loadWaveTemplates(list);
         };
         hooks.saveTemplates = [this](const std::vector<WaveTemplate>& list) {
+            if (m_templatesInMemory) {
+                m_keptWaveTemplates = list;
+                return true;
+            }
             return m_files->saveWaveTemplates(list);
         };
         hooks.showHelp = [this] { showHelp(kHelpWaveEditor); };
         m_waveEditor =
             new WaveEditorWindow(m_context, m_stores.program, m_stores.wave, std::move(hooks));
+        templatesInMemory("mnuLoadWaveTemplates", m_waveEditor);
         KeyboardRoutingFilter::setWindowKind(m_waveEditor, WindowKind::WaveEditor);
     }
     m_main->showChild(m_waveEditor);
@@ -551,6 +566,7 @@ void AppHarness::createMainWindow() {
     wireTools();
     wireTrust();
     wireLibrary();
+    guardExit();
     m_main->load();
     showUnusableSystems();
 }
@@ -591,6 +607,11 @@ void AppHarness::showMainWindow() {
 // --- Close request ------------------------------------------------------------------------
 
 bool AppHarness::writeSettings() {
+    prepareSettings();
+    return writeSettingsFile(m_folder / kSettingsFileName, m_settings);
+}
+
+void AppHarness::prepareSettings() {
     Settings& s = m_settings;
     const PortSettings ports = m_ports.settings();
     s.midiInPort = ports.inputIndex;
@@ -616,7 +637,6 @@ bool AppHarness::writeSettings() {
         s.windowWidth = kDefaultWindowWidth;
         s.windowHeight = kDefaultWindowHeight;
     }
-    return writeSettingsFile(m_folder / kSettingsFileName, s);
 }
 
 void AppHarness::closeRequest() {
@@ -631,15 +651,12 @@ void AppHarness::closeRequest() {
     // Before start-up has read anything, the files on disk are all there is: nothing is
     // written over them.
     if (m_started) {
-        writeSettings();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         // A close that comes while the splash window still counts (a logout, a signal) would
         // otherwise replace the banks of the last run with empty ones.
         if (!m_dataLoaded) {
             loadData();
         }
-        writeAutomaticSaveFiles(m_folder, m_data);
-        QApplication::restoreOverrideCursor();
+        writeAtExit();
     }
     closeAllWindows();
     m_ports.closePorts();

@@ -23,6 +23,7 @@
 #include "app/ui/shared_pictures.h"
 #include "editors/random_source.h"
 #include "files/file_commands.h"
+#include "files/kept_files.h"
 #include "instrument/catalogue.h"
 #include "instrument/edit_history.h"
 #include "instrument/editor_context.h"
@@ -85,6 +86,10 @@ class BankHistory;
 class BankUndo;
 struct BankStep;
 
+// Asked at exit while the library holds changes that no file has.
+inline constexpr const char* kLibraryExitQuestion =
+    "The library has changes that are not saved.\r\nSave the library before closing?";
+
 class AppHarness : public QObject {
     Q_OBJECT
 public:
@@ -118,6 +123,12 @@ public:
     // What "E&xit", a logout or a termination signal does: close the main window (which runs
     // the close request), or run the close request alone while there is no main window yet.
     void requestClose();
+    // Before the main window closes at the user's wish ("E&xit", the title bar): asks whether
+    // to save a library with unsaved changes. False when the editor stays open (Cancel, or a
+    // save that did not happen). From then on a file that exit cannot write is asked about.
+    bool confirmClose();
+    // Where files that exit could not write go instead; unset, a folder dialog asks.
+    std::function<std::optional<std::filesystem::path>()> chooseExitFolder;
 
     [[nodiscard]] bool mainWindowShown() const { return m_mainShown; }
     [[nodiscard]] bool closed() const { return m_closed; }
@@ -292,6 +303,15 @@ private:
     void wireLibrary();
     void createSnapshotsWindow();
     void deleteLibraryWindows();
+    // Exit (app_harness_exit.cpp).
+    void guardExit();
+    void prepareSettings();
+    void readKeptFiles();
+    std::vector<KeptFile> filesWrittenAtExit();
+    void writeAtExit();
+    std::optional<std::filesystem::path> askForExitFolder();
+    // Runs a template command of a window with the list held here instead of a file.
+    bool templatesInMemory(const char* windowAction, QWidget* window);
     void wireBankUndo();
     // The librarian window that has the focus or is the active child, if any.
     [[nodiscard]] std::optional<BankWindow> bankWindowInFront() const;
@@ -378,6 +398,12 @@ private:
     QPointer<SnapshotsWindow> m_snapshotsWindow;
     std::unique_ptr<BankHistory> m_bankHistory;
     std::unique_ptr<BankUndo> m_bankUndo;
+
+    // Kept between runs; the windows take them when they are made.
+    std::vector<SequenceTemplate> m_keptSequenceTemplates;
+    std::vector<WaveTemplate> m_keptWaveTemplates;
+    bool m_templatesInMemory = false;
+    bool m_userClosing = false; // the user closes, and can answer questions
 
     bool m_started = false;
     bool m_dataLoaded = false;

@@ -11,6 +11,7 @@
 #include "app/ui/notice_box.h"
 #include "app/ui/question_box.h"
 #include "app/ui/support_window.h"
+#include "app/ui/unwritten_files_box.h"
 
 namespace veltrix {
 
@@ -36,6 +37,12 @@ void showMessage(QWidget* parent, const QString& text) {
 
 int askQuestion(QWidget* parent, const QString& text) {
     QuestionBox box(parent);
+    box.setText(text);
+    return box.ask();
+}
+
+int askAboutUnwrittenFiles(QWidget* parent, const QString& text) {
+    UnwrittenFilesBox box(parent);
     box.setText(text);
     return box.ask();
 }

@@ -26,6 +26,10 @@ void showMessage(QWidget* parent, const QString& text);
 // The question box: 1 for OK, 2 for NO, 0 for Cancel or a close by the title bar.
 int askQuestion(QWidget* parent, const QString& text);
 
+// At exit, files that could not be written: kUnwrittenRetry, kUnwrittenOtherFolder or
+// kUnwrittenQuitAnyway (unwritten_files_box.h).
+int askAboutUnwrittenFiles(QWidget* parent, const QString& text);
+
 // The notice box: 1 for OK, 0 for Cancel or a close by the title bar.
 int showNotice(QWidget* parent, const QString& text, NoticeButtons buttons = NoticeButtons::Ok);
 
