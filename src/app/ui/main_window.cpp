@@ -1159,6 +1159,8 @@ void MainWindow::initializeProgramBank(int bank) {
     if (bank < 0 || bank >= kProgramBankCount) {
         return;
     }
+    const BankCommand command(m_app.context().history.banks, BankWindow::ProgramBank,
+                              {BankContainerKind::ProgramBank, bank}, "Initialize");
     ProgramBankView* view = m_app.views().programBank;
     ProgramBank& records = m_data.programBanks[static_cast<std::size_t>(bank)];
     for (int i = 0; i < kSlotsPerBank; ++i) {
@@ -1174,6 +1176,8 @@ void MainWindow::initializeComboBank(int bank) {
     if (bank < 0 || bank >= kComboBankCount) {
         return;
     }
+    const BankCommand command(m_app.context().history.banks, BankWindow::ComboBank,
+                              {BankContainerKind::ComboBank, bank}, "Initialize");
     ComboBankView* view = m_app.views().comboBank;
     ComboBank& records = m_data.comboBanks[static_cast<std::size_t>(bank)];
     for (int i = 0; i < kSlotsPerBank; ++i) {
@@ -1468,6 +1472,15 @@ void MainWindow::saveAllData() {
 
 void MainWindow::bankFile(bool program, bool save, int bank) {
     FileCommands& files = m_app.fileCommands();
+    // A bank loaded from a file is one undo step of its bank window.
+    const BankContainer container{
+        program ? BankContainerKind::ProgramBank : BankContainerKind::ComboBank, bank};
+    std::optional<BankCommand> command;
+    if (!save) {
+        command.emplace(m_app.context().history.banks,
+                        program ? BankWindow::ProgramBank : BankWindow::ComboBank, container,
+                        "Load a file into");
+    }
     fileCommand(
         [&] {
             if (program) {

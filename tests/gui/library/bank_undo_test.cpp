@@ -109,30 +109,44 @@ void trigger_(QWidget& window, const char* name) {
     item->trigger();
 }
 
-using Contents = std::function<std::vector<ProgramRecord>(const InstrumentData&)>;
+// A whole container as text, record by record: Programs and Combos alike.
+using Contents = std::function<std::vector<std::string>(const InstrumentData&)>;
 
-Contents programBank(int b) {
-    return [b](const InstrumentData& d) {
-        return programRecordsOf(d, {BankContainerKind::ProgramBank, b});
+Contents programs(BankContainer container) {
+    return [container](const InstrumentData& d) {
+        std::vector<std::string> out;
+        for (const ProgramRecord& r : programRecordsOf(d, container)) {
+            out.push_back(r.data + "|" + r.name + "|" + r.category);
+        }
+        return out;
     };
+}
+Contents programBank(int b) {
+    return programs({BankContainerKind::ProgramBank, b});
 }
 Contents phantomBank(int b) {
-    return [b](const InstrumentData& d) {
-        return programRecordsOf(d, {BankContainerKind::PhantomBank, b});
-    };
+    return programs({BankContainerKind::PhantomBank, b});
 }
-std::vector<ProgramRecord> libraryContents(const InstrumentData& d) {
-    return programRecordsOf(d, {BankContainerKind::Library, 0});
+const Contents libraryContents = programs({BankContainerKind::Library, 0});
+Contents comboBank(int b) {
+    return [b](const InstrumentData& d) {
+        std::vector<std::string> out;
+        for (const ComboRecord& r : comboRecordsOf(d, {BankContainerKind::ComboBank, b})) {
+            out.push_back(r.data + "|" + r.name);
+        }
+        return out;
+    };
 }
 
 TEST_F(BankUndo, EveryCommandUndoesToTheWholeContainerBeforeAndRedoesToItAfter) {
     InstrumentData& d = harness->data();
     Stores& stores = harness->stores();
-    d.library = {program("Lib one", '1'), program("Lib two", '2'), program("Lib three", '3')};
+    d.library = {program("Lib one", '1'), program("Lib two", '2'), program("Lib three", '3'),
+                 program("Same as three", '3')};
     for (auto& e : d.library) {
         e.category = "0";
     }
-    d.libraryCount = 3;
+    d.libraryCount = 4;
     importFile = folder / "two.qls";
     ASSERT_TRUE(atomicWrite(importFile, [] {
         std::string bytes;
@@ -141,6 +155,8 @@ TEST_F(BankUndo, EveryCommandUndoesToTheWholeContainerBeforeAndRedoesToItAfter) 
         }
         return Bytes(bytes.begin(), bytes.end());
     }()));
+    const std::filesystem::path rawBank = folder / "raw.qbp";
+    ASSERT_TRUE(atomicWrite(rawBank, std::string(kSlotsPerBank * kProgramDataSize, '\x11')));
     ProgramLibraryWindow& lib = library();
     lib.showCategory(0);
     lib.selectBank(1);
@@ -177,6 +193,13 @@ TEST_F(BankUndo, EveryCommandUndoesToTheWholeContainerBeforeAndRedoesToItAfter) 
          }},
         {"Write D100", BankWindow::ProgramBank, programBank(3),
          [&] { writeEditBufferToSlot(harness->context(), stores, "Written", 3, 99); }},
+        {"Initialize B001...B128", BankWindow::ProgramBank, programBank(1),
+         [&] { trigger("mnuProgramInit_1"); }},
+        {"Load a file into C001...C128", BankWindow::ProgramBank, programBank(2),
+         [&] {
+             importFile = rawBank;
+             trigger("mnuProgramLoadBank_2");
+         }},
         {"Send into B031...B032", BankWindow::Library, programBank(1),
          [&] {
              lib.list()->selectRange(0, 1);
@@ -210,7 +233,18 @@ TEST_F(BankUndo, EveryCommandUndoesToTheWholeContainerBeforeAndRedoesToItAfter) 
              lib.renameBox()->finish();
          }},
         {"Import into the library", BankWindow::Library, libraryContents,
-         [&] { lib.importPrograms(); }},
+         [&] {
+             importFile = folder / "two.qls";
+             lib.importPrograms();
+         }},
+        {"Delete duplicates from the library", BankWindow::Library, libraryContents,
+         [&] {
+             whenModalShown(QStringLiteral("duplicatesDialog"), [](QWidget* dialog) {
+                 clickButton(dialog, "cmdSelectExtras");
+                 clickButton(dialog, "cmdDeleteSelected");
+             });
+             lib.findDuplicates();
+         }},
         {"Paste into S006...S007 of phantom bank 1", BankWindow::PhantomBanks, phantomBank(0),
          [&] {
              fillClipboard(d, {program("P one", 'p'), program("P two", 'P')});
@@ -230,6 +264,23 @@ TEST_F(BankUndo, EveryCommandUndoesToTheWholeContainerBeforeAndRedoesToItAfter) 
              ph.grid()->selectRange(9, 9);
              ph.grid()->dropProgram({ProgramDragSource::BankGrid, 3, 99}, 0);
          }},
+        {"Paste into B008", BankWindow::ComboBank, comboBank(1),
+         [&] {
+             trigger("modeML"); // the Combo bank window shows in Combo mode
+             QApplication::processEvents();
+             d.comboClipboard = d.comboBanks[0][0];
+             d.comboClipboard.name = padName("Clipped combo");
+             d.comboClipboard.data.replace(kComboNameOffset, kNameLength, padName("Clipped combo"));
+             d.comboClipboardFull = true;
+             d.state.currentComboBank = 1;
+             d.state.currentComboSlot = 7;
+             ASSERT_NE(harness->comboBankWindow(), nullptr);
+             trigger_(*harness->comboBankWindow(), "mnuCmbPaste");
+         }},
+        {"Write C003", BankWindow::ComboBank, comboBank(2),
+         [&] { writeComboEditBufferToSlot(harness->context(), stores, "Combo written", 2, 2); }},
+        {"Initialize A001...A128", BankWindow::ComboBank, comboBank(0),
+         [&] { trigger("mnuComboInit_0"); }},
     };
     for (const Command& c : commands) {
         SCOPED_TRACE(c.caption);
