@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "instrument/messages.h"
+#include "instrument/program_store.h"
+#include "midi/midi_wire.h"
+
 namespace veltrix {
 
 namespace {
 
 constexpr int kMaxPercent = kMorphSteps - 1;
+
+int byteOf(const std::string& s, std::size_t i) {
+    return static_cast<std::uint8_t>(s[i]);
+}
 
 void addRange(std::vector<int>& out, int from, int to) {
     for (int i = from; i <= to; ++i) {
@@ -23,6 +31,17 @@ std::vector<int> sequencerIndices() {
 }
 
 } // namespace
+
+int morphControllerFromSetting(int stored) {
+    if (stored == kMorphControllerZeroSetting) {
+        return 0;
+    }
+    return stored > 0 && stored < kMorphControllerZeroSetting ? stored : kDefaultMorphController;
+}
+
+int morphControllerSetting(int controller) {
+    return controller == 0 ? kMorphControllerZeroSetting : controller;
+}
 
 const std::array<const char*, kMorphOptionCount>& morphOptionCaptions() {
     static const std::array<const char*, kMorphOptionCount> captions = {
@@ -160,6 +179,78 @@ void Morpher::recompute(const Catalogue& catalogue) {
 
 const ProgramRecord& Morpher::entry(int percent) const {
     return m_table[static_cast<std::size_t>(std::clamp(percent, 0, kMaxPercent))];
+}
+
+// --- sending ----------------------------------------------------------------------------
+
+std::size_t morphSendBytes(const EditorState& state, const std::string& data) {
+    if (state.offlineEditing || data.size() != kProgramDataSize) {
+        return 0;
+    }
+    if (!state.inComboMode()) {
+        return msg::editBufferDump(data).size();
+    }
+    const std::size_t select = msg::selectComboPart(state.currentPart).size();
+    std::size_t bytes = 0;
+    for (int p = 0; p < kProgramParameterCount; ++p) {
+        bytes += select + msg::parameterChange(p, byteOf(data, static_cast<std::size_t>(p))).size();
+    }
+    for (int s = 0; s < kStepCount; ++s) {
+        const auto cell = static_cast<std::size_t>(kFirstStepParameter + s);
+        bytes += select + msg::stepChange(s, byteOf(data, cell)).size();
+    }
+    return bytes;
+}
+
+MorphSender::MorphSender(EditorContext& context, ProgramStore& store, Scheduler& scheduler,
+                         Morpher& morpher)
+    : m_ctx(context), m_store(store), m_scheduler(scheduler), m_morpher(morpher) {}
+
+MorphSender::~MorphSender() {
+    if (m_timer != 0) {
+        m_scheduler.cancel(m_timer);
+    }
+}
+
+void MorphSender::request(int percent) {
+    percent = std::clamp(percent, 0, kMaxPercent);
+    if (inFlight()) {
+        m_waiting = percent; // the latest wins; an earlier wish is dropped
+        return;
+    }
+    if (m_morpher.needsSending(percent)) {
+        sendNow(percent);
+    }
+}
+
+void MorphSender::resend(int percent) {
+    m_morpher.markSent(-1);
+    request(percent);
+}
+
+void MorphSender::sendNow(int percent) {
+    m_waiting = -1;
+    const ProgramRecord& entry = m_morpher.entry(percent);
+    const std::size_t bytes = morphSendBytes(m_ctx.state(), entry.data);
+    m_store.sendProgramToEditBuffer(entry.data, entry.name, true);
+    m_morpher.markSent(percent);
+    ++m_sends;
+    if (bytes > 0) {
+        m_timer = m_scheduler.startOneShotUs(wireUs(bytes) + kMorphSettleMs * kUsPerMs,
+                                             [this] { cableFree(); });
+    }
+    if (onSent) {
+        onSent(percent);
+    }
+}
+
+void MorphSender::cableFree() {
+    m_timer = 0;
+    const int next = m_waiting;
+    m_waiting = -1;
+    if (next >= 0 && m_morpher.needsSending(next)) {
+        sendNow(next);
+    }
 }
 
 } // namespace veltrix

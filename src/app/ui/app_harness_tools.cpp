@@ -34,8 +34,8 @@ void AppHarness::openMorpher() {
         return;
     }
     if (m_morpher == nullptr) {
-        m_morpher = new MorpherWindow(m_context, m_stores.program, m_settings.morpherController,
-                                      m_settings.morpherChannel);
+        m_morpher = new MorpherWindow(m_context, m_stores.program, m_scheduler,
+                                      m_settings.morpherController, m_settings.morpherChannel);
         m_morpher->controllerChosen = [this](int controller, int channel) {
             m_settings.morpherController = controller;
             m_settings.morpherChannel = channel;

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -17,6 +18,8 @@
 #include "app/ui/theme.h"
 #include "editors/ui/close_or_hide.h"
 #include "editors/ui/on_off_picture.h"
+#include "instrument/program_store.h"
+#include "library/program_library.h"
 
 namespace veltrix {
 
@@ -51,12 +54,13 @@ QString bankEntry(const ProgramRecord& record, int bank, int slot) {
 
 } // namespace
 
-MorpherWindow::MorpherWindow(EditorContext& context, ProgramStore& store, int controller,
-                             int channel, QWidget* parent)
-    : QWidget(parent), m_ctx(context), m_store(store) {
+MorpherWindow::MorpherWindow(EditorContext& context, ProgramStore& store, Scheduler& scheduler,
+                             int controllerSetting, int channel, QWidget* parent)
+    : QWidget(parent), m_ctx(context), m_store(store),
+      m_sender(context, store, scheduler, m_morpher) {
     setObjectName(QStringLiteral("Morpher"));
     setWindowTitle(QStringLiteral("Morpher"));
-    build(controller, channel);
+    build(morphControllerFromSetting(controllerSetting), channel);
     setExpanded(false);
     Get();
     setOption(kPreserveSequencer, true);
@@ -88,8 +92,10 @@ void MorpherWindow::build(int controller, int channel) {
     m_slider->setObjectName(QStringLiteral("sldMorph"));
     m_slider->setRange(0, kMaxPercent);
     m_slider->setPageStep(10);
+    m_slider->setAccessibleName(QStringLiteral("Morph position"));
     theme::makePlayable(m_slider);
-    // A drag sends every position it passes; the change that ends it repeats none of them.
+    // A drag asks for every position it passes; the cable takes the latest one whenever the
+    // last has gone, and the position the drag ends on always arrives.
     connect(m_slider, &QSlider::valueChanged, this, [this](int v) { sliderChanged(v); });
     slideRow->addWidget(m_slider, 1);
     m_percent = new QLabel(QStringLiteral("0 %"), this);
@@ -106,6 +112,8 @@ void MorpherWindow::build(int controller, int channel) {
         button->setObjectName(QStringLiteral("cmdBank_%1").arg(b + 1));
         button->setToolTip(
             QStringLiteral("Program Bank %1").arg(QLatin1Char(static_cast<char>('A' + b))));
+        button->setAccessibleName(
+            QStringLiteral("Target bank %1").arg(QLatin1Char(static_cast<char>('A' + b))));
         button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("888")) + 12);
         connect(button, &QPushButton::clicked, this, [this, b] { chooseBank(b); });
         m_banks[static_cast<std::size_t>(b)] = button;
@@ -119,6 +127,7 @@ void MorpherWindow::build(int controller, int channel) {
     m_programs = new QComboBox(this);
     m_programs->setObjectName(QStringLiteral("cboProgram"));
     m_programs->setMaxVisibleItems(20);
+    m_programs->setAccessibleName(QStringLiteral("Target Program"));
     connect(m_programs, &QComboBox::activated, this, [this](int slot) { chooseTarget(slot); });
     programRow->addWidget(m_programs, 1);
     outer->addLayout(programRow);
@@ -153,6 +162,7 @@ void MorpherWindow::build(int controller, int channel) {
         auto* picture = new OnOffPicture(m_options);
         picture->setObjectName(QStringLiteral("picOption_%1").arg(o));
         picture->setToolTip(QStringLiteral("ON/OFF"));
+        picture->setAccessibleName(QString::fromLatin1(captions[static_cast<std::size_t>(o)]));
         connect(picture, &OnOffPicture::clicked, this, toggle);
         auto* caption = new OptionCaption(
             QString::fromLatin1(captions[static_cast<std::size_t>(o)]), toggle, m_options);
@@ -167,17 +177,19 @@ void MorpherWindow::build(int controller, int channel) {
     for (int c = 0; c < kControllerCount; ++c) {
         m_controller->addItem(QString::fromStdString(Catalogue::controllerName(c)));
     }
+    m_controller->setAccessibleName(QStringLiteral("Morph controller"));
     m_controller->setCurrentIndex(
-        controller > 0 && controller < kControllerCount ? controller : kDefaultMorphController);
+        controller >= 0 && controller < kControllerCount ? controller : kDefaultMorphController);
     m_channel = new QComboBox(m_options);
     m_channel->setObjectName(QStringLiteral("cboChannel"));
     for (int c = 0; c < kChannelCount; ++c) {
         m_channel->addItem(QStringLiteral("Chn. %1").arg(c + 1));
     }
+    m_channel->setAccessibleName(QStringLiteral("Morph controller channel"));
     m_channel->setCurrentIndex(channel >= 0 && channel < kChannelCount ? channel : 0);
     auto tell = [this] {
         if (controllerChosen) {
-            controllerChosen(this->controller(), this->channel());
+            controllerChosen(morphControllerSetting(this->controller()), this->channel());
         }
     };
     connect(m_controller, &QComboBox::currentIndexChanged, this, tell);
@@ -192,7 +204,6 @@ void MorpherWindow::build(int controller, int channel) {
     grid->addWidget(hideButton, row + 1, 0, 1, 2, Qt::AlignRight);
     outer->addWidget(m_options);
     outer->addStretch(1);
-    updateLibraryButton();
 }
 
 // --- MorpherView ------------------------------------------------------------------------------
@@ -262,11 +273,12 @@ void MorpherWindow::chooseTarget(int slot) {
     m_programs->setCurrentIndex(slot);
     updateCaption();
     recompute();
-    if (m_slider->value() != kMaxPercent) {
-        m_slider->setValue(kMaxPercent); // sends entry 100
-    } else {
-        send(kMaxPercent);
+    {
+        const QSignalBlocker quiet(m_slider);
+        m_slider->setValue(kMaxPercent);
     }
+    m_percent->setText(QStringLiteral("%1 %").arg(kMaxPercent));
+    m_sender.resend(kMaxPercent); // a new target: its entry 100 goes even if 100 went last
 }
 
 void MorpherWindow::setOption(int option, bool on) {
@@ -295,7 +307,6 @@ void MorpherWindow::activate() {
     listBank(m_listedBank); // names may have changed in the banks meanwhile
     updateCaption();
     updateOptionPictures();
-    updateLibraryButton();
 }
 
 void MorpherWindow::deactivate() {
@@ -310,17 +321,19 @@ int MorpherWindow::channel() const {
     return m_channel->currentIndex();
 }
 
-void MorpherWindow::updateLibraryButton() {
-    const bool available = m_ctx.views.library != nullptr;
-    m_addToLib->setEnabled(available);
-    m_addToLib->setToolTip(available ? QStringLiteral("Add the current result to librarianto Lib")
-                                     : QStringLiteral("Open the Program library first"));
-}
-
 void MorpherWindow::addToLibrary() {
-    updateLibraryButton();
     if (m_ctx.views.library != nullptr) {
-        m_ctx.views.library->addEditBuffer();
+        m_ctx.views.library->addEditBuffer(); // the open library shows it at once
+        return;
+    }
+    // The library lives with the banks whether or not its window was ever opened; the window
+    // shows the entry when it opens. Until then its current category is the first.
+    ProgramRecord record;
+    record.data = m_store.editBufferData();
+    record.name = m_store.currentName();
+    ProgramLibrary library(m_ctx.data);
+    if (!library.add(record, 0) && showMessage) {
+        showMessage(QStringLiteral("The library is full: 0 of 1 Programs were added."));
     }
 }
 
@@ -349,23 +362,10 @@ void MorpherWindow::updateOptionPictures() {
 
 void MorpherWindow::sliderChanged(int percent) {
     m_percent->setText(QStringLiteral("%1 %").arg(percent));
-    if (m_morpher.needsSending(percent)) {
-        send(percent);
-    }
-}
-
-void MorpherWindow::send(int percent) {
-    const ProgramRecord& entry = m_morpher.entry(percent);
-    m_store.sendProgramToEditBuffer(entry.data, entry.name, true);
-    m_morpher.markSent(percent);
+    m_sender.request(percent);
 }
 
 // --- Window -----------------------------------------------------------------------------------
-
-void MorpherWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    updateLibraryButton();
-}
 
 void MorpherWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);

@@ -27,15 +27,16 @@ class OnOffPicture;
 class MorpherWindow : public QWidget, public MorpherView {
     Q_OBJECT
 public:
-    // controller 0..127 (0 is taken as not chosen: the default 30) and channel 0..15 as the
-    // settings keep them; chosen() is told whenever the user picks others.
-    MorpherWindow(EditorContext& context, ProgramStore& store, int controller, int channel,
-                  QWidget* parent = nullptr);
+    // controller and channel as the settings keep them (morphControllerFromSetting);
+    // controllerChosen is told, in the same form, whenever the user picks others. Positions go
+    // to the instrument paced by the cable on the scheduler's clock.
+    MorpherWindow(EditorContext& context, ProgramStore& store, Scheduler& scheduler,
+                  int controllerSetting, int channel, QWidget* parent = nullptr);
     ~MorpherWindow() override;
     MorpherWindow(const MorpherWindow&) = delete;
     MorpherWindow& operator=(const MorpherWindow&) = delete;
 
-    std::function<void(int controller, int channel)> controllerChosen;
+    std::function<void(int controllerSetting, int channel)> controllerChosen;
     // The message window; a target slot without a Program is refused with it.
     std::function<void(const QString& text)> showMessage;
 
@@ -58,14 +59,12 @@ public:
     [[nodiscard]] bool isActive() const { return m_active; }
 
     [[nodiscard]] const Morpher& morpher() const { return m_morpher; }
+    [[nodiscard]] const MorphSender& sender() const { return m_sender; }
     [[nodiscard]] int controller() const;
     [[nodiscard]] int channel() const;
-    // "Add to Lib" can only work while the library exists.
-    void updateLibraryButton();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -75,13 +74,13 @@ private:
     void updateCaption();
     void updateOptionPictures();
     void sliderChanged(int percent);
-    void send(int percent);
     void addToLibrary();
     void fitFrame();
 
     EditorContext& m_ctx;
     ProgramStore& m_store;
     Morpher m_morpher;
+    MorphSender m_sender;
     int m_listedBank = 0;
     int m_targetBank = -1;
     int m_targetSlot = -1;

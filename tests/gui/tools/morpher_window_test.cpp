@@ -16,6 +16,8 @@
 namespace veltrix::testing {
 namespace {
 
+constexpr int kWaitMs = 5000;
+
 struct FakeLibrary : LibraryView {
     int added = 0;
     void addEditBuffer() override { ++added; }
@@ -40,10 +42,23 @@ struct Morphing : Tools {
     void chooseHighTarget() {
         harness->data().programBanks[1][0] = low;
         in<QPushButton>(morpher, "cmdBank_2")->click(); // takes B001 at once
+        waitForTheCable();                              // B001 goes first
         received.clear();
         auto* list = in<QComboBox>(morpher, "cboProgram");
         list->setCurrentIndex(5);
         emit list->activated(5);
+        waitForTheCable();
+    }
+    // Until the last position asked for has gone and the instrument holds it.
+    void waitForTheCable() const {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const MorphSender& s = morpher->sender();
+                return !s.inFlight() && s.waiting() < 0 &&
+                       instrumentData() ==
+                           morpher->morpher().entry(morpher->morpher().lastSent()).data;
+            },
+            kWaitMs));
     }
     bool optionOn(int o) const {
         return in<OnOffPicture>(morpher, QStringLiteral("picOption_%1").arg(o).toLatin1())->isOn();
@@ -66,7 +81,7 @@ TEST_F(Morphing, OpensFromTheMenuWithItsBaseAndTheSequencerKept) {
     EXPECT_EQ(wholeProgramSends(), 0);
 }
 
-TEST_F(Morphing, TheSliderSendsOneWholeProgramPerPosition) {
+TEST_F(Morphing, TheSliderSendsWholeProgramsAndTheInstrumentEndsOnItsLastPosition) {
     // The sequencer is morphed too, so 0 % and 100 % are the two Programs themselves.
     in<QPushButton>(morpher, "cmdMore")->click();
     QTest::mouseClick(in<QLabel>(morpher, "lblOption_0"), Qt::LeftButton);
@@ -81,19 +96,25 @@ TEST_F(Morphing, TheSliderSendsOneWholeProgramPerPosition) {
     EXPECT_EQ(instrumentData(), high.data);
     EXPECT_EQ(harness->stores().program.currentName(), high.name);
 
+    // A whole drag: its first position goes at once, the ones it passes while that is on the
+    // cable are not queued behind it, and the one it ends on follows once the cable is free.
     for (int v = 99; v >= 0; --v) {
         slider()->setValue(v);
     }
-    EXPECT_EQ(wholeProgramSends(), 101);
-    EXPECT_EQ(instrumentData(), low.data);
-    EXPECT_EQ(harness->stores().program.currentName(), low.name);
     EXPECT_EQ(in<QLabel>(morpher, "lblPercent")->text(), QStringLiteral("0 %"));
+    EXPECT_EQ(wholeProgramSends(), 2);
+    waitForTheCable();
+    EXPECT_EQ(instrumentData(), low.data);
+    EXPECT_EQ(wholeProgramSends(), 3);
+    EXPECT_EQ(harness->stores().program.currentName(), low.name);
 
-    // Back and forth over the same positions: one send per change, none for standing still.
+    // Back and forth ending where it started from: the last position wins.
     for (int v : {1, 1, 0, 0, 1}) {
         slider()->setValue(v);
     }
-    EXPECT_EQ(wholeProgramSends(), 104);
+    waitForTheCable();
+    EXPECT_EQ(wholeProgramSends(), 4);
+    EXPECT_EQ(instrumentData(), morpher->morpher().entry(1).data);
     // The editor's own buffer follows what was sent.
     EXPECT_EQ(harness->stores().program.editBufferData(), morpher->morpher().entry(1).data);
 }
@@ -145,12 +166,11 @@ TEST_F(Morphing, TheControllerMovesItOnlyWhileItIsActiveAndFollowing) {
     EXPECT_FALSE(view->followsController(1, kDefaultMorphController));
     EXPECT_FALSE(view->followsController(0, kDefaultMorphController + 1));
 
-    const int before = wholeProgramSends();
     view->setMorphPosition(50); // the controller map's position for value 64
     EXPECT_EQ(slider()->value(), 50);
     EXPECT_EQ(in<QLabel>(morpher, "lblPercent")->text(), QStringLiteral("50 %"));
-    EXPECT_EQ(wholeProgramSends(), before + 1);
-    EXPECT_EQ(instrumentData(), morpher->morpher().entry(50).data);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return instrumentData() == morpher->morpher().entry(50).data; }, kWaitMs));
 
     // Another window in front: the Morpher no longer follows.
     trigger("mnuSequencer");
@@ -182,18 +202,40 @@ TEST_F(Morphing, TheChosenControllerAndChannelAreKeptInTheSettings) {
     EXPECT_EQ(lines[103], " 3");
 }
 
-TEST_F(Morphing, AddToLibWorksOnlyWhileTheLibraryExists) {
+TEST_F(Morphing, AddToLibWorksWhetherOrNotTheLibraryWasOpened) {
+    chooseHighTarget();
     auto* add = in<QPushButton>(morpher, "cmdAddToLib");
-    EXPECT_FALSE(add->isEnabled());
+    ASSERT_EQ(harness->views().library, nullptr);
+    EXPECT_TRUE(add->isEnabled());
+    const int before = harness->data().libraryCount;
+    add->click();
+    ASSERT_EQ(harness->data().libraryCount, before + 1);
+    const ProgramRecord& added =
+        harness->data().library[static_cast<std::size_t>(harness->data().libraryCount - 1)];
+    EXPECT_EQ(added.data, morpher->morpher().entry(100).data);
+    EXPECT_EQ(added.name, high.name);
+
+    // With the library open, it adds there, under the category shown.
     FakeLibrary library;
     harness->views().library = &library;
-    trigger("mnuMorpher"); // shown and activated again
-    EXPECT_TRUE(add->isEnabled());
     add->click();
     EXPECT_EQ(library.added, 1);
-    harness->views().library = nullptr;
-    trigger("mnuMorpher");
-    EXPECT_FALSE(add->isEnabled());
+}
+
+TEST_F(Morphing, ControllerZeroIsKeptThroughTheSettings) {
+    in<QPushButton>(morpher, "cmdMore")->click();
+    in<QComboBox>(morpher, "cboController")->setCurrentIndex(0);
+    ASSERT_TRUE(harness->writeSettings());
+    const auto lines = settingsLines(settingsFile());
+    ASSERT_GE(lines.size(), 104U);
+    EXPECT_NE(lines[102], " 0") << "0 on this line means none chosen";
+    // A Morpher made from the settings as kept follows controller 0.
+    MorpherWindow again(harness->context(), harness->stores().program, harness->scheduler(),
+                        harness->settings().morpherController, harness->settings().morpherChannel);
+    again.setOption(kUseController, true);
+    again.activate();
+    EXPECT_EQ(again.controller(), 0);
+    EXPECT_TRUE(again.followsController(0, 0));
 }
 
 TEST_F(Morphing, GetTakesTheEditBufferAsTheNewBase) {

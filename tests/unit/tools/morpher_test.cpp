@@ -148,5 +148,16 @@ TEST_F(Morphing, AnEmptyTargetIsRefusedAndTheMorphStays) {
     EXPECT_EQ(morpher.entry(100).data, high.data);
 }
 
+TEST(MorphControllerSetting, EveryControllerRoundTripsAndNoneChosenIsThirty) {
+    for (int controller : {0, 1, 30, 64, 127}) {
+        EXPECT_EQ(morphControllerFromSetting(morphControllerSetting(controller)), controller)
+            << controller;
+    }
+    EXPECT_NE(morphControllerSetting(0), 0) << "0 on the line means none was chosen";
+    EXPECT_EQ(morphControllerFromSetting(0), kDefaultMorphController);
+    EXPECT_EQ(morphControllerFromSetting(-5), kDefaultMorphController);
+    EXPECT_EQ(morphControllerFromSetting(500), kDefaultMorphController);
+}
+
 } // namespace
 } // namespace veltrix::testing
