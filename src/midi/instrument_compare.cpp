@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "instrument/messages.h"
+#include "midi/midi_backend.h"
 
 namespace veltrix {
 
@@ -199,39 +200,46 @@ void takeFromInstrument(EditorContext& context, Stores& stores, const ScratchMem
     }
 }
 
-void sendToInstrument(EditorContext& context, Stores& stores, ScratchMemory& instrument,
-                      const FetchItem& item) {
+bool sendToInstrument(EditorContext& context, Stores& stores, const FetchItem& item) {
+    const MidiOutputPort* out = context.outgoing.output();
+    if (context.state().offlineEditing || out == nullptr || !out->isOpen()) {
+        return false;
+    }
     InstrumentData& data = context.data;
     switch (item.kind) {
-    case FetchKind::Program: {
-        const ProgramRecord mine = data.programBanks[item.bank][item.slot];
-        stores.program.writeProgramToSlot(mine, item.bank, item.slot);
-        ProgramRecord& theirs =
-            instrument
-                .programs[static_cast<std::size_t>(item.bank)][static_cast<std::size_t>(item.slot)];
-        theirs.name = sysExName(padName(mine.name));
-        if (!mine.isEmpty()) {
-            theirs.data = mine.data;
+    case FetchKind::Program:
+        stores.program.writeProgramToSlot(data.programBanks[item.bank][item.slot], item.bank,
+                                          item.slot);
+        return true;
+    case FetchKind::Combo:
+        stores.combo.writeComboToSlot(data.comboBanks[item.bank][item.slot], item.bank, item.slot);
+        return true;
+    case FetchKind::Wave:
+        stores.wave.sendWaveShape(
+            silentIfEmpty(data.waveShapes[static_cast<std::size_t>(item.slot)]), item.slot);
+        return true;
+    }
+    return false;
+}
+
+void readBackInto(ScratchMemory& instrument, const ScratchMemory& readBack,
+                  const std::vector<FetchItem>& items) {
+    for (const FetchItem& item : items) {
+        const auto bank = static_cast<std::size_t>(item.bank);
+        const auto slot = static_cast<std::size_t>(item.slot);
+        switch (item.kind) {
+        case FetchKind::Program:
+            instrument.programs[bank][slot] = readBack.programs[bank][slot];
+            break;
+        case FetchKind::Combo:
+            instrument.combos[bank][slot] = readBack.combos[bank][slot];
+            break;
+        case FetchKind::Wave: {
+            const auto wave = static_cast<std::size_t>(item.slot - kFirstUserWave);
+            instrument.waves[wave] = readBack.waves[wave];
+            break;
         }
-        return;
-    }
-    case FetchKind::Combo: {
-        const ComboRecord mine = data.comboBanks[item.bank][item.slot];
-        stores.combo.writeComboToSlot(mine, item.bank, item.slot);
-        if (!mine.isEmpty()) {
-            instrument
-                .combos[static_cast<std::size_t>(item.bank)][static_cast<std::size_t>(item.slot)] =
-                mine;
         }
-        return;
-    }
-    case FetchKind::Wave: {
-        const std::string mine =
-            silentIfEmpty(data.waveShapes[static_cast<std::size_t>(item.slot)]);
-        stores.wave.sendWaveShape(mine, item.slot);
-        instrument.waves[static_cast<std::size_t>(item.slot - kFirstUserWave)] = mine;
-        return;
-    }
     }
 }
 

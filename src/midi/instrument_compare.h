@@ -48,8 +48,13 @@ std::vector<SlotDifference> differingSlots(const InstrumentData& editor,
 // The instrument's record into the editor's tables (and the bank windows' rows); nothing sent.
 void takeFromInstrument(EditorContext& context, Stores& stores, const ScratchMemory& instrument,
                         const FetchItem& item);
-// The editor's record to the instrument's slot; scratch memory then holds what was sent.
-void sendToInstrument(EditorContext& context, Stores& stores, ScratchMemory& instrument,
-                      const FetchItem& item);
+// The editor's record to the instrument's slot. False when nothing could go: OFF-LINE editing
+// is on, or no output is open. Scratch memory is left alone: what the slot holds is known only
+// once it has been read back (readBackInto).
+bool sendToInstrument(EditorContext& context, Stores& stores, const FetchItem& item);
+// The records a read-back fetched, for the items it finished, copied into the compare's
+// scratch memory.
+void readBackInto(ScratchMemory& instrument, const ScratchMemory& readBack,
+                  const std::vector<FetchItem>& items);
 
 } // namespace veltrix

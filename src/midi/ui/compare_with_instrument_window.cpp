@@ -104,7 +104,8 @@ CompareWithInstrumentWindow::CompareWithInstrumentWindow(
     BulkPacing& receivePacing, BulkPacing& transmitPacing, QWidget* parent)
     : QDialog(parent), m_ctx(context), m_stores(stores), m_scheduler(scheduler),
       m_receivePacing(receivePacing), m_transmitPacing(transmitPacing),
-      m_fetch(std::make_unique<ScratchFetch>(context, scheduler, dispatcher)) {
+      m_fetch(std::make_unique<ScratchFetch>(context, scheduler, dispatcher)),
+      m_readBack(std::make_unique<ScratchFetch>(context, scheduler, dispatcher)) {
     setObjectName(QStringLiteral("CompareVeltrix"));
     setWindowTitle(QStringLiteral("Compare With Veltrix"));
     setModal(true);
@@ -191,6 +192,11 @@ CompareWithInstrumentWindow::CompareWithInstrumentWindow(
             [this] { rowChosen(); });
     m_fetch->onProgress = [this] { fetchProgress(); };
     m_fetch->onFinished = [this](bool complete) { fetchFinished(complete); };
+    m_readBack->onProgress = [this] {
+        m_progress->setValue(m_readBack->done());
+        m_status->setText(QStringLiteral("Reading back: ") + displayText(m_readBack->status()));
+    };
+    m_readBack->onFinished = [this](bool complete) { readBackFinished(complete); };
     m_status->setText(QStringLiteral("Choose what to compare and press Compare."));
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 2);
@@ -257,10 +263,17 @@ void CompareWithInstrumentWindow::stop() {
                               .arg(m_fetch->total()));
     }
     if (m_sendTimer != 0) {
+        // What went already is read back, so its rows show what the instrument now holds.
         m_scheduler.cancel(m_sendTimer);
         m_sendTimer = 0;
         m_sendQueue.clear();
-        m_status->setText(QStringLiteral("Sending stopped."));
+        startReadBack();
+        return;
+    }
+    if (m_readBack->running()) {
+        m_readBack->stop();
+        readBackFinished(false);
+        return;
     }
     updateButtons();
 }
@@ -341,28 +354,42 @@ void CompareWithInstrumentWindow::settle(const std::vector<int>& rows, bool take
         for (const FetchItem& i : items) {
             takeFromInstrument(m_ctx, m_stores, m_fetch->memory(), i);
         }
-    } else if (items.size() == 1) {
-        sendToInstrument(m_ctx, m_stores, m_fetch->memory(), items.front());
-    } else {
-        // The instrument needs time to store each record, as in a bank transmit.
-        m_sendQueue = items;
-        sendNextPaced();
+        m_rows = differingSlots(m_ctx.data, m_fetch->memory(), m_items);
+        showRows();
         return;
     }
-    m_rows = differingSlots(m_ctx.data, m_fetch->memory(), m_items);
-    showRows();
+    if (m_ctx.state().offlineEditing) {
+        m_status->setText(
+            QStringLiteral("OFF-LINE editing is on: nothing was sent to the Veltrix. Switch it "
+                           "off in the Options menu to send."));
+        return;
+    }
+    // The instrument needs time to store each record, as in a bank transmit; once the last
+    // has had its time, every slot sent is read back before its row is settled.
+    m_sent.clear();
+    m_sendQueue = items;
+    m_progress->setRange(0, static_cast<int>(items.size()));
+    m_progress->setValue(0);
+    sendNextPaced();
 }
 
 void CompareWithInstrumentWindow::sendNextPaced() {
     m_sendTimer = 0;
     if (m_sendQueue.empty()) {
-        m_rows = differingSlots(m_ctx.data, m_fetch->memory(), m_items);
-        showRows();
+        startReadBack();
         return;
     }
     const FetchItem item = m_sendQueue.front();
+    if (!sendToInstrument(m_ctx, m_stores, item)) {
+        m_sendQueue.clear();
+        m_status->setText(QStringLiteral("%1 was not sent: no MIDI output is open (Midi Setup).")
+                              .arg(QString::fromStdString(describeFetchItem(item))));
+        startReadBack(); // whatever went before it
+        return;
+    }
     m_sendQueue.erase(m_sendQueue.begin());
-    sendToInstrument(m_ctx, m_stores, m_fetch->memory(), item);
+    m_sent.push_back(item);
+    m_progress->setValue(static_cast<int>(m_sent.size()));
     m_status->setText(QStringLiteral("Sending %1 (%2 to go)")
                           .arg(QString::fromStdString(describeFetchItem(item)))
                           .arg(m_sendQueue.size()));
@@ -372,6 +399,51 @@ void CompareWithInstrumentWindow::sendNextPaced() {
     const int pacing = std::clamp(m_transmitPacing.of(kind), 1, kPacingMaximum);
     m_sendTimer = m_scheduler.startOneShot(pacingIntervalMs(pacing), [this] { sendNextPaced(); });
     updateButtons();
+}
+
+void CompareWithInstrumentWindow::startReadBack() {
+    if (m_sent.empty()) {
+        updateButtons();
+        return;
+    }
+    m_progress->setRange(0, static_cast<int>(m_sent.size()));
+    m_progress->setValue(0);
+    const int pacing =
+        std::clamp(m_receivePacing.of(PacingKind::Programs), kPacingMinimum, kPacingMaximum);
+    m_readBack->start(m_sent, pacingIntervalMs(pacing));
+    updateButtons();
+}
+
+void CompareWithInstrumentWindow::readBackFinished(bool complete) {
+    // Only what came back counts; a slot not read back keeps its row as it was.
+    const auto done = static_cast<std::size_t>(std::max(0, m_readBack->done()));
+    const std::vector<FetchItem> read(
+        m_sent.begin(),
+        m_sent.begin() + static_cast<std::ptrdiff_t>(std::min(done, m_sent.size())));
+    readBackInto(m_fetch->memory(), m_readBack->memory(), read);
+    const std::size_t sent = m_sent.size();
+    m_sent.clear();
+    m_readBack->release();
+    m_rows = differingSlots(m_ctx.data, m_fetch->memory(), m_items);
+    const auto stillDiffer = std::count_if(read.begin(), read.end(), [this](const FetchItem& i) {
+        return std::any_of(m_rows.begin(), m_rows.end(),
+                           [&](const SlotDifference& d) { return d.item == i; });
+    });
+    showRows();
+    QString text;
+    if (!complete) {
+        text = QStringLiteral("%1 of %2 sent slots were read back; the others keep their rows.")
+                   .arg(read.size())
+                   .arg(sent);
+    } else if (stillDiffer > 0) {
+        text = QStringLiteral("%1 of %2 sent slots still differ when read back: the Veltrix did "
+                              "not take them.")
+                   .arg(stillDiffer)
+                   .arg(sent);
+    }
+    if (!text.isEmpty()) {
+        m_status->setText(text);
+    }
 }
 
 void CompareWithInstrumentWindow::takeSelected() {
@@ -399,7 +471,7 @@ void CompareWithInstrumentWindow::sendAll() {
 }
 
 void CompareWithInstrumentWindow::updateButtons() {
-    const bool busy = m_fetch->running() || m_sendTimer != 0;
+    const bool busy = m_fetch->running() || m_sendTimer != 0 || m_readBack->running();
     const bool row = !busy && selectedRow() >= 0;
     m_what->setEnabled(!busy);
     m_compare->setEnabled(!busy);
@@ -411,6 +483,13 @@ void CompareWithInstrumentWindow::updateButtons() {
 }
 
 void CompareWithInstrumentWindow::reject() {
+    m_sendQueue.clear();
+    if (m_sendTimer != 0) {
+        m_scheduler.cancel(m_sendTimer);
+        m_sendTimer = 0;
+    }
+    m_sent.clear();
+    m_readBack->release();
     stop();
     // Received dumps go to the stores again.
     m_fetch->release();

@@ -4,8 +4,9 @@
 // instrument into scratch memory and lists every slot the editor holds differently, with the
 // parameter-level difference of the selected Program below. Each row, or all of them, is
 // settled by "Take From Veltrix" (into the editor's tables) or "Send To Veltrix" (the editor's
-// record to that slot); a settled row disappears. Modal while it is open, as the transfer
-// windows are, so nothing else sends or receives a bank meanwhile.
+// record to that slot). A row taken disappears at once; a row sent is read back from the
+// instrument and disappears only when the slot now holds what the editor holds. Modal while it is
+// open, as the transfer windows are, so nothing else sends or receives a bank meanwhile.
 
 #include <QDialog>
 
@@ -63,6 +64,8 @@ private:
     void rowChosen();
     void settle(const std::vector<int>& rows, bool take);
     void sendNextPaced();
+    void startReadBack();
+    void readBackFinished(bool complete);
     void updateButtons();
     [[nodiscard]] int selectedRow() const;
 
@@ -78,6 +81,9 @@ private:
     // "Send All To Veltrix" goes out one record per transmit pacing interval.
     std::vector<FetchItem> m_sendQueue;
     TimerId m_sendTimer = 0;
+    // Sent and not yet read back; then read back into scratch memory by their own fetch.
+    std::vector<FetchItem> m_sent;
+    std::unique_ptr<ScratchFetch> m_readBack;
 
     QComboBox* m_what = nullptr;
     QPushButton* m_compare = nullptr;

@@ -140,7 +140,8 @@ TEST_F(Trust, CompareWithVeltrixListsTheTwoEditedProgramsAndSettlesThemEitherWay
         EXPECT_EQ(data.programBanks[0][2].data, simulator->instrument().program(0, 2).data);
         w->table()->selectRow(0);
         clickButton(d, "cmdSend");
-        EXPECT_TRUE(w->rows().empty());
+        // Settled once the slot, read back, holds what was sent.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->rows().empty(); }, kJobWaitMs));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return simulator->instrument().program(0, 9).data == data.programBanks[0][9].data;

@@ -73,10 +73,21 @@ TEST(InstrumentCompare, CombosAndWavesDifferSettleEitherWayAndStayOutOfTheTables
 
     takeFromInstrument(r.ctx, r.stores, fetch.memory(), rows[0].item);
     EXPECT_EQ(d.comboBanks[1][7], r.sim.combo(1, 7));
-    sendToInstrument(r.ctx, r.stores, fetch.memory(), rows[1].item);
+    const std::vector<FetchItem> sent = {rows[1].item, rows[2].item};
+    for (const FetchItem& i : sent) {
+        ASSERT_TRUE(sendToInstrument(r.ctx, r.stores, i));
+    }
+    r.scheduler.runUntilIdle();
     EXPECT_EQ(r.sim.userWave(100), d.waveShapes[100]);
-    sendToInstrument(r.ctx, r.stores, fetch.memory(), rows[2].item);
     EXPECT_EQ(r.sim.program(3, 127).name, padName("Renamed"));
+    EXPECT_EQ(differingSlots(d, fetch.memory(), items).size(), 2U)
+        << "a slot sent is not taken as settled before it is read back";
+
+    ScratchFetch readBack(r.ctx, r.scheduler, r.dispatcher);
+    readBack.start(sent, pacingIntervalMs(0));
+    r.scheduler.runUntilIdle();
+    ASSERT_EQ(readBack.done(), 2);
+    readBackInto(fetch.memory(), readBack.memory(), sent);
     EXPECT_TRUE(differingSlots(d, fetch.memory(), items).empty());
 }
 
