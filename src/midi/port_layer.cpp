@@ -1,5 +1,6 @@
 #include "midi/port_layer.h"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <utility>
@@ -12,15 +13,6 @@ namespace {
 
 constexpr std::uint8_t kControllerFirst = 0xB0;
 constexpr std::uint8_t kControllerLast = 0xBF;
-
-// What a backend's thread has received and the UI thread has not yet taken. One hand-over is
-// on its way at a time and takes everything that arrived until it runs, so a flood costs the
-// event loop one task per turn, not one per message.
-struct Inbox {
-    std::mutex mutex;
-    std::deque<Bytes> messages;  // guarded by mutex; filled on the backend's thread
-    bool handOverPosted = false; // guarded by mutex
-};
 
 bool isController(std::uint8_t status) {
     return status >= kControllerFirst && status <= kControllerLast;
@@ -38,6 +30,45 @@ bool passesThru(const Bytes& m) {
 }
 
 } // namespace
+
+// What a backend's thread has received and the UI thread has not yet taken. One hand-over is
+// on its way at a time and takes everything that arrived until it runs, so a flood costs the
+// event loop one task per turn, not one per message.
+struct InputInbox {
+    std::mutex mutex;
+    std::deque<Bytes> messages;  // guarded by mutex; filled on the backend's thread
+    std::size_t bytes = 0;       // guarded by mutex: the bytes of `messages`
+    bool handOverPosted = false; // guarded by mutex
+    InputLoss lost;              // guarded by mutex; taken by the hand-over
+    // Written on the UI thread, read on the backend's: statuses dropped before queuing.
+    std::array<std::atomic<bool>, 256> drop{};
+
+    // On the backend's thread. True when a hand-over has to be posted.
+    bool put(const Bytes& message) {
+        if (message.empty() || drop[message.front()].load(std::memory_order_relaxed)) {
+            return false;
+        }
+        std::lock_guard lock(mutex);
+        if (messages.size() >= kMaxWaitingMessages || bytes + message.size() > kMaxWaitingBytes) {
+            ++(message.size() >= kMinSysExSize ? lost.sysEx : lost.shortMessages);
+        } else {
+            messages.push_back(message);
+            bytes += message.size();
+        }
+        return !std::exchange(handOverPosted, true);
+    }
+
+    // On the UI thread.
+    std::deque<Bytes> take(InputLoss& loss) {
+        std::lock_guard lock(mutex);
+        std::deque<Bytes> batch;
+        batch.swap(messages);
+        bytes = 0;
+        handOverPosted = false;
+        loss = std::exchange(lost, InputLoss{});
+        return batch;
+    }
+};
 
 const char* connectionLabel(Connection c) {
     switch (c) {
@@ -109,26 +140,29 @@ void PortLayer::openInput(Connection which, int index) {
     std::weak_ptr<PortLayer*> self = m_self;
     Post post = m_post;
     // These run on the backend's thread: they only hand the work to the UI thread.
-    auto inbox = std::make_shared<Inbox>();
+    auto inbox = std::make_shared<InputInbox>();
+    in.inbox = inbox;
+    in.lost = InputLoss{};
+    in.filter.fill(false);
+    in.filter[kMidiTick] = true;
+    in.filter[kMidiActiveSensing] = true;
+    in.filter[kMidiClock] = !m_settings.clockSensing;
+    shareFilter(in);
     auto onMessage = [self, post, which, generation, inbox](const Bytes& message) {
-        {
-            std::lock_guard lock(inbox->mutex);
-            inbox->messages.push_back(message);
-            if (std::exchange(inbox->handOverPosted, true)) {
-                return;
-            }
+        if (!inbox->put(message)) {
+            return;
         }
         post([self, which, generation, inbox]() {
-            std::deque<Bytes> batch;
-            {
-                std::lock_guard lock(inbox->mutex);
-                batch.swap(inbox->messages);
-                inbox->handOverPosted = false;
-            }
+            InputLoss loss;
+            const std::deque<Bytes> batch = inbox->take(loss);
             for (const Bytes& m : batch) {
                 if (auto layer = self.lock()) {
                     (*layer)->receive(which, generation, m);
                 }
+            }
+            if (auto layer = self.lock();
+                layer && (*layer)->input(which).generation == generation) {
+                (*layer)->reportLoss(which, loss);
             }
         });
     };
@@ -142,13 +176,48 @@ void PortLayer::openInput(Connection which, int index) {
     };
     in.port = m_backend.openInput(index, std::move(onMessage), std::move(onError));
     if (!in.port) {
+        in.filter.fill(false);
+        in.inbox.reset();
         report(which, kInterfaceNotSet);
+    }
+}
+
+void PortLayer::shareFilter(Input& in) {
+    if (in.inbox) {
+        for (std::size_t s = 0; s < in.filter.size(); ++s) {
+            in.inbox->drop[s].store(in.filter[s], std::memory_order_relaxed);
+        }
+    }
+}
+
+void PortLayer::reportLoss(Connection which, const InputLoss& loss) {
+    if (loss.shortMessages == 0 && loss.sysEx == 0) {
         return;
     }
-    in.filter.fill(false);
-    in.filter[kMidiTick] = true;
-    in.filter[kMidiActiveSensing] = true;
-    in.filter[kMidiClock] = !m_settings.clockSensing;
+    Input& in = input(which);
+    in.lost.shortMessages += loss.shortMessages;
+    in.lost.sysEx += loss.sysEx;
+    // A lost dump or name is never silent: what was received is incomplete.
+    std::string text = std::to_string(loss.shortMessages + loss.sysEx) +
+                       " incoming messages were lost: the editor could not take them in time";
+    if (loss.sysEx > 0) {
+        text +=
+            " (" + std::to_string(loss.sysEx) + " SysEx among them: receive what you need again)";
+    }
+    report(which, text + ".");
+}
+
+std::size_t PortLayer::waitingMessages(Connection which) const {
+    const Input& in = input(which);
+    if (!in.inbox) {
+        return 0;
+    }
+    std::lock_guard lock(in.inbox->mutex);
+    return in.inbox->messages.size();
+}
+
+InputLoss PortLayer::lost(Connection which) const {
+    return input(which).lost;
 }
 
 void PortLayer::closeInput(Input& in) {
@@ -158,6 +227,7 @@ void PortLayer::closeInput(Input& in) {
         in.port.reset();
     }
     in.filter.fill(false);
+    in.inbox.reset();
 }
 
 void PortLayer::openPorts() {
@@ -213,6 +283,7 @@ bool PortLayer::outputOpen() const {
 
 void PortLayer::setClockFilter(bool on) {
     m_instrument.filter[kMidiClock] = on;
+    shareFilter(m_instrument);
 }
 
 bool PortLayer::filtered(Connection which, std::uint8_t status) const {

@@ -21,6 +21,8 @@
 
 namespace veltrix {
 
+struct InputInbox;
+
 enum class Connection { InstrumentInput, KeyboardInput, InstrumentOutput };
 
 inline constexpr const char* kInstrumentInputLabel = "MIDI IN -Veltrix- Sysex";
@@ -33,6 +35,20 @@ inline constexpr const char* kDefaultOutputName = "Default MIDI Out";
 inline constexpr std::uint8_t kMidiTick = 0xF9; // always filtered
 inline constexpr std::uint8_t kMidiActiveSensing = 0xFE;
 inline constexpr std::size_t kMinSysExSize = 6; // anything shorter is taken as a short message
+
+// What an input may hold between the backend's thread and the UI thread. A UI thread held up
+// (a modal dialog, a slow redraw) while a device floods the input would otherwise fill memory
+// without end; beyond either bound a message is dropped, counted and reported, and the
+// backend's thread never waits.
+inline constexpr std::size_t kMaxWaitingMessages = 16384;
+inline constexpr std::size_t kMaxWaitingBytes = std::size_t{4} * 1024 * 1024;
+
+// What an input lost because the UI thread did not take it in time.
+struct InputLoss {
+    std::size_t shortMessages = 0;
+    std::size_t sysEx = 0;
+    bool operator==(const InputLoss&) const = default;
+};
 
 const char* connectionLabel(Connection c);
 
@@ -102,6 +118,10 @@ public:
     // On: the instrument input drops MIDI clock. Reset by openPorts to the clock sensing rule.
     void setClockFilter(bool on);
     [[nodiscard]] bool filtered(Connection input, std::uint8_t status) const;
+    // Messages received on the backend's thread and not yet taken by the UI thread.
+    [[nodiscard]] std::size_t waitingMessages(Connection input) const;
+    // Everything an input has lost since it was opened.
+    [[nodiscard]] InputLoss lost(Connection input) const;
 
     void sequencerStart();
     void sequencerStop();
@@ -116,11 +136,17 @@ private:
         std::unique_ptr<MidiInputPort> port;
         std::array<bool, 256> filter{};
         unsigned generation = 0;
+        // Shared with the backend's thread, which filters and queues there.
+        std::shared_ptr<InputInbox> inbox;
+        InputLoss lost;
     };
 
     void openInput(Connection which, int index);
     void closeInput(Input& input);
     void receive(Connection which, unsigned generation, const Bytes& message);
+    // The filter as the backend's thread sees it, so filtered messages are never queued.
+    static void shareFilter(Input& input);
+    void reportLoss(Connection which, const InputLoss& loss);
     void handleInstrumentMessage(const Bytes& message);
     void handleKeyboardMessage(const Bytes& message);
     void clockTick();
