@@ -1,6 +1,7 @@
 #include "instrument/combo_store.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "instrument/codec.h"
 #include "instrument/messages.h"
@@ -143,6 +144,13 @@ std::string ComboStore::comboEditBufferData() const {
     return dataFromComboEditBuffer(m_ctx.data.comboEditBuffer);
 }
 
+std::string ComboStore::currentName() const {
+    if (m_ctx.views.comboEditor != nullptr) {
+        return padName(m_ctx.views.comboEditor->currentName());
+    }
+    return comboEditBufferData().substr(kComboNameOffset, kNameLength);
+}
+
 void ComboStore::receiveComboDump(const Bytes& message) {
     Bytes m = message;
     if (m.empty() || m.back() != kSysExEnd) {
@@ -208,17 +216,24 @@ void ComboStore::sendCombo(const std::string& data, const std::string& name) {
     if (m_ctx.views.comboEditor != nullptr) {
         m_ctx.views.comboEditor->showName(padName(name));
     }
-    EditorState& st = m_ctx.state();
-    if (st.offlineEditing || !st.inComboMode() || data.size() != kComboDataSize) {
+    if (data.size() != kComboDataSize) {
         return;
     }
-    MainWindowView* main = m_ctx.views.mainWindow;
+    EditorState& st = m_ctx.state();
+    // Off-line, or in Program mode where the instrument plays no Combo, nothing goes out; the
+    // Combo is loaded all the same, so what the editor shows and later writes is this Combo.
+    const bool sends = !st.offlineEditing && st.inComboMode();
+    MainWindowView* main = sends ? m_ctx.views.mainWindow : nullptr;
     if (main != nullptr) {
         main->setBusy(true);
     }
     {
         // Another Combo loaded: not an edit to undo, and the old history no longer applies.
         const EditHistories::Replay notAnEdit(m_ctx.history);
+        std::optional<DisplayOnlyScope> quiet;
+        if (!sends) {
+            quiet.emplace(st);
+        }
         for (int i = 0; i < kComboDataSize; ++i) {
             applyComboValue(i / kComboSettingsPerPart, i % kComboSettingsPerPart,
                             static_cast<std::uint8_t>(data[static_cast<std::size_t>(i)]));

@@ -28,6 +28,8 @@ public:
     void switchMode(int comboMode); // 0 Program mode, 1 Combo mode
 
     [[nodiscard]] std::string comboEditBufferData() const;
+    // The Combo's name as the Combo editor shows it, 16 characters.
+    [[nodiscard]] std::string currentName() const;
 
     // Opcode 34: 100 bytes from a bank slot are used, 98 (the edit buffer) are not.
     void receiveComboDump(const Bytes& message);

@@ -102,6 +102,8 @@ public:
     virtual void movePartMarker(int part) = 0;
     virtual void showSlotAndName(const std::string& slotText, const std::string& name) = 0;
     virtual void showName(const std::string& name) = 0;
+    // The name panel: the Combo's name, which the write dialog proposes.
+    [[nodiscard]] virtual std::string currentName() const = 0;
 };
 
 // The Combo bank window (CmbB).

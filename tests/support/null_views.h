@@ -92,6 +92,7 @@ struct NullComboEditor : ComboEditorView {
     void movePartMarker(int) override { count.hit(); }
     void showSlotAndName(const std::string& s, const std::string&) override { count.hit(s); }
     void showName(const std::string& n) override { count.hit(n); }
+    [[nodiscard]] std::string currentName() const override { return {}; }
 };
 
 struct NullComboBank : ComboBankView {

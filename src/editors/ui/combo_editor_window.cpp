@@ -21,6 +21,7 @@
 #include "editors/ui/close_or_hide.h"
 #include "editors/ui/combo_zone_displays.h"
 #include "editors/ui/on_off_picture.h"
+#include "editors/ui/typed_characters.h"
 #include "editors/ui/value_field.h"
 #include "editors/value_rules.h"
 #include "instrument/combo_store.h"
@@ -137,6 +138,7 @@ ComboEditorWindow::ComboEditorWindow(EditorContext& context, ComboStore& combos,
             &ComboEditorWindow::onListPosition);
 
     Set_CPGrid();
+    swallowTypedCharacters(this);
     m_ctx.views.comboEditor = this;
 }
 
@@ -520,6 +522,10 @@ void ComboEditorWindow::showSlotAndName(const std::string& slotText, const std::
 
 void ComboEditorWindow::showName(const std::string& name) {
     m_name->setText(latin1(name));
+}
+
+std::string ComboEditorWindow::currentName() const {
+    return padName(m_name->text().toLatin1().toStdString());
 }
 
 void ComboEditorWindow::resizeEvent(QResizeEvent* event) {

@@ -76,6 +76,7 @@ public:
     void movePartMarker(int part) override;
     void showSlotAndName(const std::string& slotText, const std::string& name) override;
     void showName(const std::string& name) override;
+    [[nodiscard]] std::string currentName() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

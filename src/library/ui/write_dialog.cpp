@@ -131,8 +131,7 @@ void WriteDialog::prepare() {
         bank = st.currentProgramBank;
         slot = st.currentProgramSlot;
     } else {
-        const std::string data = m_stores.combo.comboEditBufferData();
-        m_name->setText(latin1(data.substr(kComboNameOffset, kNameLength)).trimmed());
+        m_name->setText(latin1(m_stores.combo.currentName()).trimmed());
         setWindowTitle(QStringLiteral("Write Combo to Veltrix."));
         bank = st.currentComboBank;
         slot = st.currentComboSlot;

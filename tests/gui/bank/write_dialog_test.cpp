@@ -143,13 +143,18 @@ TEST_F(WriteDialogs, OfflineEditingWritesIntoMemoryAndSendsNothing) {
 
 TEST_F(WriteDialogs, WriteComboStoresTheComboEditBufferUnderTheNewName) {
     startAndWait();
+    trigger("modeML");
+    ASSERT_NE(harness->comboEditor(), nullptr);
     InstrumentData& data = harness->data();
     data.comboEditBuffer[0][combo::kVolume] = 77;
-    const std::string old = padName("Old Combo");
+    // The name characters of the buffer need not be the Combo's name: the dialog proposes the
+    // name the Combo editor shows.
+    const std::string chars = padName("Name Characters");
     for (int i = 0; i < kNameLength; ++i) {
         data.comboEditBuffer[kComboNameSection][static_cast<std::size_t>(i)] =
-            static_cast<std::int16_t>(old[static_cast<std::size_t>(i)]);
+            static_cast<std::int16_t>(chars[static_cast<std::size_t>(i)]);
     }
+    harness->views().comboEditor->showName(padName("Old Combo"));
     data.comboBanks[2][3].name = padName("Target");
     received.clear();
 

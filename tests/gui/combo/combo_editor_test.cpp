@@ -191,6 +191,14 @@ TEST_F(ComboEditor, ClickingACellChoosesThePartAndTheSettingTheSlidersServe) {
               (std::vector<std::pair<int, int>>{{comboIndex(1, combo::kPolyVoices), 4}}));
     EXPECT_EQ(cell(editor, 1, 7), QStringLiteral("MONO"));
     EXPECT_EQ(statusLine(editor), QStringLiteral("Chn: 2 - No. of Poly Voices -> MONO"));
+
+    // Typed characters are not a way to choose: the list does not jump to a matching entry.
+    const std::size_t typed = received.size();
+    for (const QString& text : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("#")}) {
+        QTest::keyClicks(list, text);
+    }
+    EXPECT_TRUE(receivedChanges(MessageKind::ComboChange, typed).empty());
+    EXPECT_EQ(data.comboEditBuffer[1][combo::kPolyVoices], 4);
 }
 
 TEST_F(ComboEditor, ProgramEditSyncSendsOneEditToTheCurrentAndTheLinkedParts) {

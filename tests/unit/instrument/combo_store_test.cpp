@@ -201,14 +201,30 @@ TEST(ComboStore, ComboDuringABulkReceiveIsStoredAndReported) {
     EXPECT_EQ(e.data.comboEditBuffer, ComboEditBuffer{});
 }
 
-TEST(ComboStore, SendComboOnlyInComboMode) {
+TEST(ComboStore, SendComboSendsOnlyInComboModeButAlwaysLoadsTheCombo) {
     const ComboRecord c = sampleCombo();
-    Editor program;
-    program.stores.combo.sendCombo(c.data, "Shown");
-    EXPECT_EQ(program.log.with("combo.name"),
-              std::vector<std::string>{"combo.name [Shown           ]"});
-    EXPECT_TRUE(program.port.sent.empty());
-    EXPECT_EQ(program.data.comboEditBuffer, ComboEditBuffer{});
+    struct Case {
+        const char* what;
+        bool comboMode;
+        bool offline;
+    };
+    for (const Case& k : {Case{"Program mode", false, false}, Case{"off-line", true, true},
+                          Case{"off-line in Program mode", false, true}}) {
+        Editor e;
+        if (k.comboMode) {
+            e.enterComboMode(0);
+        }
+        e.state().offlineEditing = k.offline;
+        e.port.sent.clear();
+        e.stores.combo.sendCombo(c.data, "Shown");
+        EXPECT_EQ(e.log.with("combo.name"),
+                  std::vector<std::string>{"combo.name [Shown           ]"})
+            << k.what;
+        EXPECT_TRUE(e.port.sent.empty()) << k.what;
+        EXPECT_EQ(dataFromComboEditBuffer(e.data.comboEditBuffer), c.data) << k.what;
+        EXPECT_TRUE(e.log.has("combo.cell 2 21 --")) << k.what << ": the editor shows it";
+        EXPECT_FALSE(e.state().displayOnly) << k.what;
+    }
 
     Editor comboMode;
     comboMode.enterComboMode(0);

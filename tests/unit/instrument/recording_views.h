@@ -157,8 +157,14 @@ struct FakeComboEditor : ComboEditorView {
     void movePartMarker(int part) override { log.add("combo.marker " + n(part)); }
     void showSlotAndName(const std::string& slot, const std::string& nm) override {
         log.add("combo.slot [" + slot + "] [" + nm + "]");
+        shown = nm;
     }
-    void showName(const std::string& nm) override { log.add("combo.name [" + nm + "]"); }
+    void showName(const std::string& nm) override {
+        log.add("combo.name [" + nm + "]");
+        shown = nm;
+    }
+    [[nodiscard]] std::string currentName() const override { return shown; }
+    std::string shown;
 };
 
 struct FakeComboBank : ComboBankView {
