@@ -235,6 +235,10 @@ std::string ProgramStore::editBufferData() {
 }
 
 void ProgramStore::receiveProgramDump(const Bytes& message) {
+    applyProgramDump(message, NameRequest::Ask);
+}
+
+void ProgramStore::applyProgramDump(const Bytes& message, NameRequest nameRequest) {
     Bytes m = message;
     if (m.empty() || m.back() != kSysExEnd) {
         m.push_back(kSysExEnd);
@@ -297,7 +301,7 @@ void ProgramStore::receiveProgramDump(const Bytes& message) {
     }
     showKnownName();
     // The mono instrument does not send the name with the Program, so ask for it.
-    if (st.instrumentModel == InstrumentModel::Veltrix) {
+    if (st.instrumentModel == InstrumentModel::Veltrix && nameRequest == NameRequest::Ask) {
         m_ctx.outgoing.sendIfOnline(msg::requestName(st.currentProgramBank, st.currentProgramSlot));
     }
 }
@@ -418,7 +422,7 @@ void ProgramStore::sendProgramToEditBuffer(const std::string& data, const std::s
     }
     if (reload) {
         st.displayOnly = true;
-        receiveProgramDump(dump);
+        applyProgramDump(dump, NameRequest::None);
         st.displayOnly = false;
         // The reload shows the current slot's stored name; a loaded Program (a morph step, a
         // kid, a library entry) keeps its own.

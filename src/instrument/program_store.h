@@ -60,6 +60,10 @@ public:
     void showName(const std::string& name);
 
 private:
+    // A dump from the instrument asks the mono model for the slot's name; a Program loaded by
+    // the editor carries its own name, which a late name reply must not replace.
+    enum class NameRequest { Ask, None };
+    void applyProgramDump(const Bytes& message, NameRequest nameRequest);
     // False when nothing is to be shown or sent: a bad part or step, or a part not current.
     bool storeAndShowStep(int part, int step, int value);
     // Shows the current slot's stored name with its label, when it has one.
