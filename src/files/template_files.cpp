@@ -35,6 +35,22 @@ SequenceTemplate sequenceTemplateFromProgram(const std::string& name, const std:
     return t;
 }
 
+SequenceTemplate withinCatalogueRanges(SequenceTemplate t, const Catalogue& catalogue) {
+    const auto hold = [&catalogue](std::uint8_t& value, int parameter) {
+        value = static_cast<std::uint8_t>(std::clamp(
+            static_cast<int>(value), catalogue.minimum(parameter), catalogue.maximum(parameter)));
+    };
+    for (int i = 0; i < kStepCount; ++i) {
+        hold(t.steps[static_cast<std::size_t>(i)], kFirstStepParameter + i);
+    }
+    for (int i = 0; i < kSequenceDestinationCount; ++i) {
+        hold(t.destinations[static_cast<std::size_t>(i)], kFirstSequenceDestinationParameter + i);
+    }
+    hold(t.tempo, kSequencerTempoParameter);
+    hold(t.clockDivide, kSequencerClockDivideParameter);
+    return t;
+}
+
 Bytes buildWaveTemplateFile(const std::vector<WaveTemplate>& templates) {
     return buildNamedRecordFile(templates, &WaveTemplate::wave, kWaveDataSize);
 }

@@ -12,6 +12,7 @@
 
 #include "files/file_refusal.h"
 #include "instrument/bytes.h"
+#include "instrument/catalogue.h"
 #include "instrument/instrument_data.h"
 
 namespace veltrix {
@@ -40,6 +41,9 @@ struct SequenceTemplate {
 
 // The template a Program's data gives: its steps, destinations, tempo and clock divide.
 SequenceTemplate sequenceTemplateFromProgram(const std::string& name, const std::string& data);
+// The template with every value held within its parameter's range in the catalogue, as it is
+// applied: one from an empty bank slot holds zeros (no tempo, no clock divide), a file anything.
+SequenceTemplate withinCatalogueRanges(SequenceTemplate t, const Catalogue& catalogue);
 
 Bytes buildWaveTemplateFile(const std::vector<WaveTemplate>& templates);
 // A raw (8192) or SysEx (9600) Wave Shape bank gives 32 templates with blank names; any other

@@ -28,6 +28,7 @@
 #include "editors/ui/sequence_bars.h"
 #include "editors/ui/sequence_template_model.h"
 #include "editors/ui/sequencer_step_caption.h"
+#include "editors/ui/typed_characters.h"
 #include "editors/ui/value_field.h"
 #include "instrument/editor_context.h"
 #include "instrument/program_store.h"
@@ -84,6 +85,7 @@ SequencerWindow::SequencerWindow(EditorContext& context, ProgramStore& store, Pi
     : QWidget(parent), m_ctx(context), m_store(store), m_menus(menus), m_hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("SeqF"));
     build();
+    swallowTypedCharacters(this);
     activate();
     m_ctx.views.sequencer = this;
     Update_Form();
@@ -593,7 +595,10 @@ void SequencerWindow::activate() {
 }
 
 bool SequencerWindow::isOpen() const {
-    return !isHidden();
+    // Hidden or minimised it still follows the store: solo, mute, the row gestures and the
+    // sequencer functions build what they store from the sliders, which must therefore always
+    // hold the current Program, not the one shown before the window went away.
+    return true;
 }
 
 void SequencerWindow::showStepText(int step, const std::string& text) {
@@ -882,7 +887,8 @@ void SequencerWindow::applyTemplate(int row) {
     if (row < 0 || row >= static_cast<int>(list.size())) {
         return;
     }
-    const SequenceTemplate t = list[static_cast<std::size_t>(row)];
+    const SequenceTemplate t =
+        withinCatalogueRanges(list[static_cast<std::size_t>(row)], m_ctx.catalogue);
     for (int s = 0; s < kStepCount; ++s) {
         setStepValue(s, t.steps[static_cast<std::size_t>(s)]);
     }

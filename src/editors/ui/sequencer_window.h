@@ -77,7 +77,7 @@ public:
     // Room for every control without scrolling.
     [[nodiscard]] QSize sizeHint() const override;
 
-    // SequencerView
+    // SequencerView. Always open to the store's refreshes once created, shown or not.
     [[nodiscard]] bool isOpen() const override;
     void showStepText(int step, const std::string& text) override;
     void setStepSlider(int step, int value) override;

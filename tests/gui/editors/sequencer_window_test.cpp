@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/ui/theme.h"
 #include "editor_fixture.h"
 #include "editors/ui/lamp_button.h"
@@ -321,6 +323,20 @@ TEST_F(SequencerWindowTest, KeyboardSteppingThroughTheCaption) {
     EXPECT_TRUE(caption(41)->isSelected());
 }
 
+TEST_F(SequencerWindowTest, TypedCharactersChangeNoStep) {
+    step(40)->setValue(12);
+    QTest::mousePress(caption(40), Qt::LeftButton);
+    auto* list = named<QListWidget>(QStringLiteral("Comb"));
+    ASSERT_TRUE(list->hasFocus());
+    f.port.sent.clear();
+    QTest::keyClicks(list, QStringLiteral("5R0a"));
+    EXPECT_TRUE(f.port.sent.empty());
+    EXPECT_EQ(stored(40), 12);
+    EXPECT_EQ(list->currentRow(), 12);
+    QTest::keyClick(list, Qt::Key_Down); // the arrows still step
+    EXPECT_EQ(stepChanges(), (std::vector<std::pair<int, int>>{{40, 13}}));
+}
+
 TEST_F(SequencerWindowTest, ParameterSlidersApplyTheirParameter) {
     named<QSlider>(QStringLiteral("qSg_66"))->setValue(140);
     named<QSlider>(QStringLiteral("qSg_73"))->setValue(20);
@@ -376,6 +392,25 @@ TEST_F(SequencerWindowTest, TemplatesFromABankApplyStepsAndSettings) {
     EXPECT_EQ(f.parameterChanges(), (std::vector<std::pair<int, int>>{
                                         {56, 69}, {57, 0}, {58, 0}, {59, 4}, {66, 133}, {67, 7}}));
     EXPECT_EQ(named<QSlider>(QStringLiteral("qSg_66"))->value(), 133);
+}
+
+// An empty bank slot gives a template of zeros; applied, each value is held within its range,
+// so no tempo or clock divide of 0 reaches the instrument.
+TEST_F(SequencerWindowTest, TemplateOfAnEmptySlotSendsValuesWithinTheirRanges) {
+    f.data->programBanks[2][9] = ProgramRecord{};
+    named<QPushButton>(QStringLiteral("TemplateBank_3"))->click();
+    auto* grid = named<QTableView>(QStringLiteral("SequenceTemplates"));
+    f.port.sent.clear();
+    emit grid->doubleClicked(grid->model()->index(9, 1));
+    const auto changes = f.parameterChanges();
+    ASSERT_EQ(changes.size(), 6U);
+    for (const auto& [p, v] : changes) {
+        EXPECT_GE(v, f.catalogue.minimum(p)) << p;
+        EXPECT_LE(v, f.catalogue.maximum(p)) << p;
+    }
+    EXPECT_EQ(f.data->editBuffers[0][66], f.catalogue.minimum(66));
+    EXPECT_EQ(f.data->editBuffers[0][67], f.catalogue.minimum(67));
+    EXPECT_EQ(named<QSlider>(QStringLiteral("qSg_67"))->value(), f.catalogue.minimum(67));
 }
 
 TEST_F(SequencerWindowTest, TemplateListAddFileAndClear) {
@@ -437,12 +472,49 @@ TEST_F(SequencerWindowTest, SongPointerStandsAboveTheColumnOfTheStep) {
     EXPECT_FALSE(pointer->isVisible());
 }
 
-TEST_F(SequencerWindowTest, ClosedWindowIsNotRefreshed) {
-    window->close();
-    EXPECT_FALSE(window->isOpen());
-    EXPECT_EQ(f.views.openSequencer(), nullptr);
-    window->show();
-    EXPECT_EQ(f.views.openSequencer(), window.get());
+// Closed, the window still follows the store: a gesture made after another Program came in
+// works on that Program's steps, not on the ones the window showed before it was closed.
+TEST_F(SequencerWindowTest, ClosedWindowFollowsTheStoreSoGesturesWorkOnTheCurrentProgram) {
+    const std::string before(kProgramDataSize, '\x05');
+    const std::string current = f.varietyProgram();
+    const auto b = [&current](int s) {
+        return static_cast<int>(
+            static_cast<std::uint8_t>(current[static_cast<std::size_t>(kFirstStepParameter + s)]));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> gesture;
+        std::function<int(int)> expected; // the stored value of each step afterwards
+    };
+    const Case cases[] = {
+        {"shift row 3 up by one",
+         [this] {
+             QSlider* shift = named<QSlider>(QStringLiteral("HSUD_2"));
+             drag(shift, shift->value() + 1);
+         },
+         [&b](int s) { return s / kStepsPerSequence == 2 ? std::min(b(s) + 1, 101) : b(s); }},
+        {"rotate row 2 by one", [this] { drag(named<QSlider>(QStringLiteral("HSLR_1")), 1); },
+         [&b](int s) {
+             if (s / kStepsPerSequence != 1) {
+                 return b(s);
+             }
+             return b(stepOfRow(1, (s % kStepsPerSequence + 1) % kStepsPerSequence));
+         }},
+        {"solo column 3", [this] { named<LampButton>(QStringLiteral("Solo_2"))->click(); },
+         [&b](int s) { return s % kStepsPerSequence == 2 ? b(s) : stepMaximum(s); }},
+    };
+    for (const Case& c : cases) {
+        f.receive(before);
+        window->close();
+        f.receive(current);
+        window->show();
+        f.port.sent.clear();
+        c.gesture();
+        for (int s = 0; s < kStepCount; ++s) {
+            ASSERT_EQ(stored(s), c.expected(s)) << c.what << ", step " << s;
+        }
+    }
+    EXPECT_EQ(dumps(), 1) << "solo sends the current Program";
 }
 
 } // namespace
