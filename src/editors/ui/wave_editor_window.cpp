@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -85,6 +87,8 @@ WaveEditorWindow::WaveEditorWindow(EditorContext& context, ProgramStore& program
     setCentralWidget(buildCentre());
     m_ctx.views.waveEditor = this;
     activate();
+    // Installed after the application's key routing, so it sees the keys first.
+    qApp->installEventFilter(this);
 }
 
 WaveEditorWindow::~WaveEditorWindow() {
@@ -104,6 +108,7 @@ QAction* WaveEditorWindow::newItem(QMenu* menu, const QString& caption, const ch
         // so they never reach the main window's items of the same keys.
         a->setShortcut(shortcut);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        a->setAutoRepeat(false);
     }
     return a;
 }
@@ -474,7 +479,23 @@ void WaveEditorWindow::showUserWaveLabel() {
 void WaveEditorWindow::showUserWaveLabel(int parameter, const std::string& text) {
     if (parameter == shapeParameter()) {
         m_userLabel->setText(latin1(text));
+        // Another Wave Shape chosen for the oscillator (in the Program editor, by a Program
+        // loaded or received, by a part switch): show it, so that a drawing of the old one is
+        // never sent over it.
+        followEditedShape();
     }
+}
+
+bool WaveEditorWindow::followEditedShape() {
+    const int shape = editedShape();
+    if (shape < 0 || shape >= kWaveCount || shape == m_loadedShape) {
+        return true;
+    }
+    loadFromStore(shape);
+    UpdateLittleWave(shape);
+    m_internalGrid->scrollTo(m_internal->index(shape, 0));
+    redraw();
+    return false;
 }
 
 void WaveEditorWindow::BigWave() {
@@ -519,7 +540,7 @@ void WaveEditorWindow::edited() {
 }
 
 void WaveEditorWindow::sendWave() {
-    if (!userWaveOrMessage()) {
+    if (!userWaveOrMessage() || !followEditedShape()) {
         return;
     }
     const int shape = editedShape();
@@ -535,7 +556,7 @@ void WaveEditorWindow::sendWave() {
 }
 
 void WaveEditorWindow::transmitCurrentWave() {
-    if (!userWaveOrMessage()) {
+    if (!userWaveOrMessage() || !followEditedShape()) {
         return;
     }
     const int shape = editedShape();
@@ -654,6 +675,18 @@ bool WaveEditorWindow::handleShortcut(int keyCode, KeyModifiers modifiers) {
     default:
         return false;
     }
+}
+
+bool WaveEditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    // Each command runs once per key press: a held Ctrl+T must not send the wave again and
+    // again, nor a held Ctrl+V paste over and over.
+    return key->isAutoRepeat() && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+           widget != nullptr && (widget == this || isAncestorOf(widget));
 }
 
 void WaveEditorWindow::closeEvent(QCloseEvent* event) {

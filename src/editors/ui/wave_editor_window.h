@@ -93,6 +93,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Drops the repeats of a held Ctrl or Alt key meant for this window, before the
+    // application's key routing turns each into another command.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -108,6 +111,8 @@ private:
     // A Wave Shape can be written only where the instrument keeps user waves.
     bool userWaveOrMessage();
     void loadFromStore(int wave);
+    // False, after loading the edited Wave Shape, when the drawing belongs to another one.
+    bool followEditedShape();
     [[nodiscard]] std::string encoded();
     void edited(); // after a stroke or preset: redraw, and send when auto-send is on
     void redraw();

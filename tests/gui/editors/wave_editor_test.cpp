@@ -328,6 +328,27 @@ TEST_F(WaveEditorTest, ActivationKeepsAnUnsentDrawing) {
     EXPECT_EQ(named<QLabel>(QStringLiteral("WaveStatus"))->text(), QStringLiteral("Wave: 102U"));
 }
 
+// A drawing belongs to the Wave Shape it was drawn on. Another user wave chosen for the
+// oscillator while the window is open (the Program editor's slider, a Program coming in) is
+// loaded at once, so "Send To >>>" can never write the old drawing over it.
+TEST_F(WaveEditorTest, SendAfterAnotherWaveWasChosenDoesNotWriteTheOldDrawingOverIt) {
+    const std::string chosen = f.data->waveShapes[105];
+    const std::string drawnOn = f.data->waveShapes[100];
+    choosePreset(1); // an unsent drawing on wave 100
+    f.store.applyParameter(0, kOsc3Shape, 105);
+    EXPECT_EQ(named<QLabel>(QStringLiteral("WaveStatus"))->text(), QStringLiteral("Wave: 106U"));
+    waves.loadWorkingWave(chosen);
+    EXPECT_EQ(sample(40), f.data->wavePoints[40]) << "the chosen wave is shown";
+
+    f.port.sent.clear();
+    named<QPushButton>(QStringLiteral("SendWave"))->click();
+    EXPECT_EQ(f.data->waveShapes[105], chosen);
+    EXPECT_EQ(f.data->waveShapes[100], drawnOn);
+    for (const ParsedMessage& dump : sent(MessageKind::WaveDump)) {
+        EXPECT_EQ(dump.data, chosen);
+    }
+}
+
 TEST_F(WaveEditorTest, ReceivedWaveIsShown) {
     f.views.waveEditor = window.get();
     const std::string arrived = rampWave(999);
