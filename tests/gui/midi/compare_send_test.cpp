@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "midi/ui/compare_with_instrument_window.h"
+#include "tests/support/screenshots.h"
 #include "tests/unit/midi/bulk_test_rig.h"
 
 namespace veltrix::testing {
@@ -67,6 +68,8 @@ TEST_F(CompareSend, ARowSentIsSettledOnlyWhenTheSlotReadBackMatches) {
     // The instrument takes slot 9 wrongly; slot 5 arrives as sent.
     rig.sim.corruptSlot(kBankA, 9);
     selectRowOfSlot(5);
+    window->show();
+    saveManualPicture(window->grab().toImage(), QStringLiteral("compare-with-veltrix"));
     window->sendSelected();
     EXPECT_EQ(slotsOfRows(), (std::vector<int>{2, 5, 9, 40})) << "settled before reading back";
     rig.scheduler.runUntilIdle();

@@ -31,6 +31,7 @@ TEST_F(Tools, ScreenshotsOfTheMorpherAndTheGeneticsWindow) {
     morpher->setOption(kPreserveFreqTune, true);
     in<QSlider>(morpher, "sldMorph")->setValue(40);
     save(morpher, QStringLiteral("Morpher"));
+    saveManualPicture(morpher->grab().toImage(), QStringLiteral("morpher"));
     morpher->close();
 
     trigger("mnuGenetics");
