@@ -15,6 +15,7 @@
 #include "library/ui/phantom_banks_window.h"
 #include "library/ui/program_library_window.h"
 #include "shell_fixture.h"
+#include "tests/support/screenshots.h"
 
 namespace veltrix::testing {
 namespace {
@@ -23,11 +24,16 @@ namespace {
 // of a button, in order, and keeps each dialog's text.
 class DialogAnswers {
 public:
-    DialogAnswers() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+    // messages: the message window too, which the fixture otherwise answers.
+    explicit DialogAnswers(bool messages = false) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, messages] {
             auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible() || box->objectName() == "Mesx") {
+            if (box == nullptr || !box->isVisible() || (!messages && box->objectName() == "Mesx")) {
                 return;
+            }
+            if (!picture.isEmpty()) {
+                saveManualPicture(box->grab().toImage(), picture);
+                picture.clear();
             }
             auto* label = box->findChild<QLabel*>(QStringLiteral("lblText"));
             asked.push_back({box->objectName().toStdString(),
@@ -52,6 +58,7 @@ public:
     };
     std::deque<const char*> buttons;
     std::vector<Asked> asked;
+    QString picture; // the next dialog's picture for the manual
 
 private:
     QTimer m_timer;
@@ -110,6 +117,7 @@ TEST_F(Shell, ExitAsksAboutALibraryWithUnsavedChangesAndStaysUnlessItWasSaved) {
         SCOPED_TRACE(step.button + (step.file ? " " + step.file->string() : std::string()));
         answers.asked.clear();
         answers.buttons = {step.button};
+        answers.picture = step.closes ? QStringLiteral("exit-library-question") : QString();
         files.answers = {step.file};
         EXPECT_EQ(exitByMenu(*this), step.closes);
         ASSERT_EQ(answers.asked.size(), 1U);
@@ -272,6 +280,7 @@ TEST_F(Shell, AFileExitCannotWriteIsNamedAndCanGoToAnotherFolder) {
         std::filesystem::remove(folder / "veltrc.dat");
         DialogAnswers answers;
         answers.buttons.assign(c.buttons.begin(), c.buttons.end());
+        answers.picture = c.writtenElsewhere ? QStringLiteral("exit-files-not-written") : QString();
         EXPECT_TRUE(exitByMenu(*this));
         ASSERT_EQ(answers.asked.size(), c.buttons.size());
         for (const auto& a : answers.asked) {
@@ -285,6 +294,23 @@ TEST_F(Shell, AFileExitCannotWriteIsNamedAndCanGoToAnotherFolder) {
         EXPECT_FALSE(sizeOf(elsewhere / "veltrc.dat"));
         harness.reset();
     }
+}
+
+TEST_F(Shell, AFailedSaveFromTheMenuSaysWhichFileAndWhy) {
+    startAndWait();
+    messageAnswerer.stop(); // answered here, with its picture taken
+    DialogAnswers answers(true);
+    answers.picture = QStringLiteral("save-failed");
+    ScriptedFiles files;
+    harness->setFileChooser(files.chooser());
+    writeText(folder / "Sounds", "a file, not a folder");
+    files.answers = {folder / "Sounds" / "Live Set.qvl"};
+    trigger("mnuSaveAll");
+    ASSERT_EQ(answers.asked.size(), 1U);
+    EXPECT_EQ(answers.asked[0].dialog, "Mesx");
+    EXPECT_EQ(answers.asked[0].text,
+              "Could not save Live Set.qvl:\nNot a directory\nA file of that name is as it was.");
+    EXPECT_FALSE(action("mnuHistory_0")->isVisible()); // no recent file that was not written
 }
 
 } // namespace
