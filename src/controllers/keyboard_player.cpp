@@ -270,8 +270,7 @@ std::vector<int> KeyboardPlayer::soundingPianoKeys() const {
 }
 
 void KeyboardPlayer::pianoDraggedOver(int key) {
-    if (key < 0 || key >= kPianoKeyCount ||
-        (!m_sounding.empty() && m_sounding.back().key == key)) {
+    if (key < 0 || key >= kPianoKeyCount || (!m_sounding.empty() && m_sounding.back().key == key)) {
         return;
     }
     showFieldA(" Key: " + Catalogue::noteName(key));

@@ -2,13 +2,17 @@
 // window, the controller map behind every control change, and the joystick, controller
 // sliders and controller setup windows.
 
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSlider>
 
+#include <algorithm>
+
 #include "app/ui/app_harness.h"
 #include "app/ui/display_text.h"
+#include "app/ui/keyboard_routing_filter.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_dialogs.h"
 #include "controllers/joystick_controls.h"
@@ -18,7 +22,14 @@
 #include "controllers/ui/joystick_window.h"
 #include "controllers/ui/piano_keys.h"
 
+#include <algorithm>
+
 namespace veltrix {
+
+namespace {
+constexpr int kJoystickMargin = 24;
+constexpr int kJoystickTop = 96;
+} // namespace
 
 void AppHarness::wirePlay() {
     m_performance = std::make_unique<PerformanceControls>(
@@ -29,6 +40,18 @@ void AppHarness::wirePlay() {
     m_keys.setPlayer([this](int key) { return m_performance->player.keyPressed(key); },
                      [this](int key) { return m_performance->player.keyReleased(key); });
     m_keys.setPlayerKeys([](int key) { return playerKey(key).kind != PlayerKey::Kind::None; });
+    m_keys.setPanic([this] { m_performance->player.panic(); });
+    // Keys released while another application has the keyboard never reach the player: what
+    // it started ends when the editor loses the keyboard.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive) {
+                    m_performance->player.releaseAll();
+                    if (m_piano != nullptr) {
+                        m_piano->update();
+                    }
+                }
+            });
     m_queues.setControllerMap([this](int channel, int controller, int value) {
         m_performance->map.apply(channel, controller, value);
     });
@@ -61,6 +84,14 @@ void AppHarness::wirePlay() {
     // The port layer sends the reset, zeroes the clock follower and releases both reset
     // buttons, the sequencer window's through its hook.
     keys.sequencerReset = [this] { m_ports.sequencerReset(); };
+    keys.panicked = [this] {
+        if (m_joystick != nullptr) {
+            m_joystick->showSpringsAtRest();
+        }
+        if (m_piano != nullptr) {
+            m_piano->update();
+        }
+    };
     keys.channelChanged = [this](int channel) {
         if (m_main != nullptr) {
             m_main->channelSlider()->setValue(channel);
@@ -86,21 +117,15 @@ void AppHarness::wirePlayWindows() {
     }
     m_piano = new PianoKeys(m_performance->player, m_main->pianoKeysPlace());
     m_main->pianoKeysPlace()->layout()->addWidget(m_piano);
+    // Esc on the piano, or on its sliders, is the panic.
+    if (auto* panel = m_main->findChild<QWidget*>(QStringLiteral("pianoPanel"))) {
+        KeyboardRoutingFilter::setPlayWindow(panel);
+    }
     MainWindowHooks& hooks = m_main->hooks();
     hooks.showJoystick = [this] { openJoystick(); };
     hooks.showCcSliders = [this] { openCcSliders(); };
     hooks.showControllerMap = [this] { openControllerSetup(); };
-    // The joystick stays in front of every other tool window; the area raises the window it
-    // activates after telling so, hence the raise once that is done.
-    connect(
-        m_main->mdiArea(), &QMdiArea::subWindowActivated, this,
-        [this] {
-            if (m_joystick != nullptr && m_joystick->isVisible() &&
-                m_joystick->parentWidget() != nullptr) {
-                m_joystick->parentWidget()->raise();
-            }
-        },
-        Qt::QueuedConnection);
+    hooks.panic = [this] { m_performance->player.panic(); };
 }
 
 void AppHarness::togglePianoWithoutRecording() {
@@ -125,28 +150,31 @@ void AppHarness::openJoystick() {
     const bool creating = m_joystick == nullptr;
     if (creating) {
         Settings& s = m_settings;
+        // A tool window of the main window: it stays above the editor on every platform,
+        // without being raised again after each activation.
         m_joystick = new JoystickWindow(
             m_performance->sender, m_performance->player,
             {s.joystickLeftController, s.joystickRightController, s.joystickAutoReset},
-            m_folder / kJoycntFileName);
+            m_folder / kJoycntFileName, m_main);
+        KeyboardRoutingFilter::setPlayWindow(m_joystick);
         m_joystick->setChannelChosen([this](int channel) {
             if (m_main != nullptr) {
                 m_main->channelSlider()->setValue(channel);
             }
         });
     }
-    QMdiSubWindow* active = m_main->mdiArea()->activeSubWindow();
-    m_main->showChild(m_joystick);
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(m_joystick->parentWidget())) {
-        // Closing unloads the window with its frame; the next opening builds it afresh.
-        frame->setAttribute(Qt::WA_DeleteOnClose, true);
-        frame->raise();
-        // Made topmost without taking the focus from the window the user plays in.
-        if (creating && active != nullptr && active != frame && active->isVisible()) {
-            m_main->mdiArea()->setActiveSubWindow(active);
-            frame->raise();
-        }
+    if (creating) {
+        // First shown near the top right of the editor, clear of the bank windows.
+        const QSize size = m_joystick->sizeHint();
+        const QPoint at = m_main->mapToGlobal(
+            QPoint(std::max(0, m_main->width() - size.width() - kJoystickMargin), kJoystickTop));
+        m_joystick->move(at);
     }
+    if (m_joystick->isMinimized()) {
+        m_joystick->showNormal();
+    }
+    m_joystick->show();
+    m_joystick->raise();
 }
 
 void AppHarness::openCcSliders() {
@@ -155,6 +183,7 @@ void AppHarness::openCcSliders() {
     }
     if (m_ccSliders == nullptr) {
         m_ccSliders = new CcSlidersWindow(m_context, m_performance->sender, m_stores.mainSettings);
+        KeyboardRoutingFilter::setPlayWindow(m_ccSliders);
     }
     m_main->showChild(m_ccSliders);
     m_ccSliders->open();

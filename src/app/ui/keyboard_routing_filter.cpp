@@ -21,6 +21,7 @@ namespace veltrix {
 namespace {
 
 constexpr const char* kWindowKindProperty = "veltrixWindowKind";
+constexpr const char* kPlayWindowProperty = "veltrixPlayWindow";
 
 // Virtual-key codes of the keys that are not letters or digits.
 namespace vk {
@@ -122,6 +123,22 @@ WindowKind KeyboardRoutingFilter::windowKindOf(const QWidget* widget) {
         }
     }
     return WindowKind::Other;
+}
+
+void KeyboardRoutingFilter::setPlayWindow(QWidget* widget) {
+    widget->setProperty(kPlayWindowProperty, true);
+}
+
+bool KeyboardRoutingFilter::isInPlayWindow(const QWidget* widget) {
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        if (w->property(kPlayWindowProperty).toBool()) {
+            return true;
+        }
+        if (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w) != nullptr) {
+            break;
+        }
+    }
+    return false;
 }
 
 int KeyboardRoutingFilter::virtualKeyCode(const QKeyEvent& event) {
@@ -238,14 +255,20 @@ bool KeyboardRoutingFilter::eventFilter(QObject* watched, QEvent* event) {
     if (code == 0 || code == vk::kShift || code == vk::kControl || code == vk::kMenu) {
         return false;
     }
+    if (type == QEvent::KeyRelease) {
+        // Auto-repeat sends a release before every repeated press; the note must go on. A
+        // release in a text field ends the note all the same (the key went down elsewhere) and
+        // is left to the field too.
+        if (key->isAutoRepeat()) {
+            return false;
+        }
+        const bool used = m_router.keyReleased(mods, code);
+        return used && !takesText(widget);
+    }
     if (!mods.ctrl && !mods.alt && takesText(widget)) {
         return false;
     }
-    if (type == QEvent::KeyRelease) {
-        // Auto-repeat sends a release before every repeated press; the note must go on.
-        return !key->isAutoRepeat() && m_router.keyReleased(mods, code);
-    }
-    return m_router.keyPressed(kind, mods, code);
+    return m_router.keyPressed(kind, mods, code, isInPlayWindow(widget));
 }
 
 } // namespace veltrix

@@ -248,6 +248,9 @@ void MainWindow::buildMidiMenu() {
     m->addSeparator();
     addItem(m, QStringLiteral("&Midi Setup"), "mnuMidiSetup", Qt::Key_F2,
             [this] { showMidiSetup(); });
+    m->addSeparator();
+    addItem(m, QStringLiteral("&Panic (All Notes Off)"), "mnuPanic", {},
+            [this] { run(m_hooks.panic); });
 }
 
 void MainWindow::buildComboMenu() {
@@ -499,6 +502,10 @@ void MainWindow::buildToolbar() {
 
     bar->addSeparator();
     buildTransport(bar);
+    bar->addSeparator();
+    addTool(bar, "panic",
+            QStringLiteral("Panic: all notes and controllers off (Esc in a play window)"),
+            QStringLiteral("panic"), [this] { run(m_hooks.panic); });
 }
 
 void MainWindow::buildTransport(QToolBar* bar) {
@@ -1358,6 +1365,7 @@ void MainWindow::watchHooks() {
     link(h.showGenetics, {"mnuGenetics"});
     link(h.showMorpher, {"mnuMorpher"});
     link(h.showJoystick, {"mnuJoystick", "joystick"});
+    link(h.panic, {"mnuPanic", "panic"});
     link(h.showCcSliders, {"mnuCcSliders"});
     link(h.showControllerMap, {"mnuControllerMap"});
     link(h.addSnapshot, {"mnuAddSnapshot", "snapshotButton"});

@@ -93,6 +93,8 @@ struct MainWindowHooks {
     MainWindowHook<void()> undo;
     MainWindowHook<void()> redo;
     MainWindowHook<std::string(bool redo)> undoCaption;
+    // "&Panic (All Notes Off)" and its toolbar button: every note and controller off.
+    MainWindowHook<void()> panic;
 };
 
 // Where a fixed child stands in the main window's work area.

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,6 +32,8 @@ namespace {
 constexpr int kPadUnits = 128; // coordinates 0..127
 constexpr int kPadPixelsPerUnit = 2;
 constexpr int kPollMs = 20;
+// A wheel gesture has no release: it ends when the wheel has been still this long.
+constexpr int kWheelIdleMs = 300;
 constexpr int kChannelCount = 16;
 constexpr int kBendCentre = 64;
 constexpr int kBreathController = 2;
@@ -61,6 +64,8 @@ XyPad::XyPad(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::CrossCursor);
     setToolTip(QStringLiteral("Left button: LM controller (up and down); right button: RM "
                               "controller (left and right)"));
+    setAccessibleName(QStringLiteral("Controller pad"));
+    setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
@@ -122,14 +127,18 @@ void XyPad::mouseReleaseEvent(QMouseEvent* event) {
 JoystickWindow::JoystickWindow(ShortMessageSender& sender, KeyboardPlayer& player,
                                Remembered remembered, std::filesystem::path joycntFile,
                                QWidget* parent)
-    : QWidget(parent), m_sender(sender), m_player(player), m_remembered(remembered) {
+    : QWidget(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_sender(sender), m_player(player), m_remembered(remembered) {
     setObjectName(QStringLiteral("jsk"));
     setWindowTitle(QStringLiteral("Joystick Controls"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    // Shown without taking the focus from the window the user plays in.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
     theme::setSection(this, theme::Section::Controls);
     readControllerList(joycntFile);
 
     auto* outer = new QHBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetFixedSize); // a fixed border
     auto* left = new QVBoxLayout();
     m_pad = new XyPad(this);
     connect(m_pad, &XyPad::dragged, this, &JoystickWindow::padDragged);
@@ -138,31 +147,35 @@ JoystickWindow::JoystickWindow(ShortMessageSender& sender, KeyboardPlayer& playe
     auto* lines = new QHBoxLayout();
     m_values = new QLabel(this);
     m_values->setObjectName(QStringLiteral("lblValues"));
+    m_values->setAccessibleName(QStringLiteral("Values sent"));
     m_values->setMinimumWidth(56);
     theme::setFontRole(m_values, theme::Font::Value);
     m_hint = new QLabel(this);
     m_hint->setObjectName(QStringLiteral("lblHint"));
+    m_hint->setAccessibleName(QStringLiteral("Hint"));
     m_hint->setWordWrap(true);
     theme::setFontRole(m_hint, theme::Font::Small);
     lines->addWidget(m_values);
     lines->addWidget(m_hint, 1);
     left->addLayout(lines);
 
-    auto panel = [this](const char* name) {
+    auto panel = [this](const char* name, const QString& accessible) {
         auto* b = new QPushButton(this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(true); // Enter chooses, as a click does
         b->setToolTip(QStringLiteral("Choose the controller"));
+        b->setAccessibleName(accessible);
         return b;
     };
-    m_lmPanel = panel("pnlLM");
-    m_rmPanel = panel("pnlRM");
+    m_lmPanel = panel("pnlLM", QStringLiteral("LM controller assignment"));
+    m_rmPanel = panel("pnlRM", QStringLiteral("RM controller assignment"));
     connect(m_lmPanel, &QPushButton::clicked, this, [this] { openControllerList(true); });
     connect(m_rmPanel, &QPushButton::clicked, this, [this] { openControllerList(false); });
     left->addWidget(m_lmPanel);
     left->addWidget(m_rmPanel);
     m_controllers = new PopupComboBox(this);
     m_controllers->setObjectName(QStringLiteral("lstControllers"));
+    m_controllers->setAccessibleName(QStringLiteral("Controller list"));
     for (const std::string& entry : m_list) {
         m_controllers->addItem(displayText(entry));
     }
@@ -176,6 +189,7 @@ JoystickWindow::JoystickWindow(ShortMessageSender& sender, KeyboardPlayer& playe
     m_channel = new PopupComboBox(this);
     m_channel->setObjectName(QStringLiteral("cboChannel"));
     m_channel->setToolTip(kChannelTip);
+    m_channel->setAccessibleName(kChannelTip);
     for (int c = 0; c < kChannelCount; ++c) {
         m_channel->addItem(QStringLiteral("Channel %1").arg(c + 1));
     }
@@ -186,11 +200,15 @@ JoystickWindow::JoystickWindow(ShortMessageSender& sender, KeyboardPlayer& playe
     m_enable = new QCheckBox(QStringLiteral("Enable PC Joystick"), this);
     m_enable->setObjectName(QStringLiteral("chkJoystick"));
     m_enable->setToolTip(kJoystickTip);
+    m_enable->setAccessibleName(m_enable->text());
+    m_enable->setAccessibleDescription(kJoystickTip);
     connect(m_enable, &QCheckBox::clicked, this, [this](bool on) { enableJoystick(on); });
     options->addWidget(m_enable, 1, 0);
     m_autoReset = new QCheckBox(QStringLiteral("JS Auto Reset"), this);
     m_autoReset->setObjectName(QStringLiteral("chkAutoReset"));
     m_autoReset->setToolTip(kAutoResetTip);
+    m_autoReset->setAccessibleName(m_autoReset->text());
+    m_autoReset->setAccessibleDescription(kAutoResetTip);
     m_autoReset->setChecked(m_remembered.autoReset != 0);
     connect(m_autoReset, &QCheckBox::pressed, this, [this] { setHint(kAutoResetTip); });
     connect(m_autoReset, &QCheckBox::released, this, [this] { setHint({}); });
@@ -200,6 +218,8 @@ JoystickWindow::JoystickWindow(ShortMessageSender& sender, KeyboardPlayer& playe
     left->addLayout(options);
     auto* exit = new QPushButton(QStringLiteral("Exit"), this);
     exit->setObjectName(QStringLiteral("cmdExit"));
+    exit->setAccessibleName(QStringLiteral("Exit"));
+    exit->setAutoDefault(true);
     connect(exit, &QPushButton::clicked, this, [this] { hide(); });
     left->addWidget(exit);
     outer->addLayout(left);
@@ -215,18 +235,19 @@ JoystickWindow::JoystickWindow(ShortMessageSender& sender, KeyboardPlayer& playe
             sliders->addWidget(below, 2, at, Qt::AlignHCenter);
         }
     };
-    auto valueLabel = [this](const char* name) {
+    auto valueLabel = [this](const char* name, const QString& accessible) {
         auto* b = new QPushButton(QStringLiteral("0"), this);
         b->setObjectName(QString::fromLatin1(name));
         b->setFlat(true);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(true);
         b->setToolTip(QStringLiteral("Click: send 0"));
+        b->setAccessibleName(accessible);
         return b;
     };
     m_lmSlider = addSlider("sldLM", QStringLiteral("LM controller"), this);
     m_rmSlider = addSlider("sldRM", QStringLiteral("RM controller"), this);
-    m_lmValue = valueLabel("lblLM");
-    m_rmValue = valueLabel("lblRM");
+    m_lmValue = valueLabel("lblLM", QStringLiteral("LM controller value: send 0"));
+    m_rmValue = valueLabel("lblRM", QStringLiteral("RM controller value: send 0"));
     m_pitch = addSlider("sldPitchBend", QStringLiteral("Pitch Bend Control"), this);
     m_pitch->setValue(kBendCentre);
     m_pressure = addSlider("sldPressure", QStringLiteral("Pressure Control"), this);
@@ -243,6 +264,7 @@ JoystickWindow::JoystickWindow(ShortMessageSender& sender, KeyboardPlayer& playe
     m_level->setValue(0);
     m_level->setTextVisible(false);
     m_level->setToolTip(QStringLiteral("Last value from the keyboard input"));
+    m_level->setAccessibleName(QStringLiteral("Keyboard input level"));
     m_level->setFixedWidth(12);
     sliders->addWidget(m_level, 1, 5, Qt::AlignHCenter);
     outer->addLayout(sliders);
@@ -267,40 +289,28 @@ JoystickWindow::JoystickWindow(ShortMessageSender& sender, KeyboardPlayer& playe
         m_rmSlider->setValue(0);
         m_rmValue->setText(QStringLiteral("0"));
     });
+    makeSpring(m_pitchSpring, m_pitch, kBendCentre, [this] {
+        m_sender.send(static_cast<std::uint8_t>(kPitchBend + channel()), 0, kBendCentre);
+    });
+    makeSpring(m_pressureSpring, m_pressure, 0, [this] {
+        m_sender.send(static_cast<std::uint8_t>(kChannelPressure + channel()), 0, 0);
+    });
+    makeSpring(m_breathSpring, m_breath, 0, [this] { sendController(kBreathController, 0); });
     connect(m_pitch, &QSlider::valueChanged, this, [this](int v) {
         m_sender.send(static_cast<std::uint8_t>(kPitchBend + channel()), 0, byte(v));
+        m_pitchSpring.away = v != kBendCentre;
         m_values->setText(QString::number(v));
-    });
-    connect(m_pitch, &QSlider::sliderReleased, this, [this] {
-        m_sender.send(static_cast<std::uint8_t>(kPitchBend + channel()), 0, kBendCentre);
-        const QSignalBlocker quiet(m_pitch);
-        m_pitch->setValue(kBendCentre);
-        m_values->clear();
-        setHint({});
     });
     connect(m_pressure, &QSlider::valueChanged, this, [this](int v) {
         m_sender.send(static_cast<std::uint8_t>(kChannelPressure + channel()), byte(v), 0);
+        m_pressureSpring.away = v != 0;
         m_values->setText(QString::number(v));
-    });
-    connect(m_pressure, &QSlider::sliderReleased, this, [this] {
-        m_sender.send(static_cast<std::uint8_t>(kChannelPressure + channel()), 0, 0);
-        const QSignalBlocker quiet(m_pressure);
-        m_pressure->setValue(0);
-        m_values->clear();
-        setHint({});
     });
     connect(m_breath, &QSlider::valueChanged, this, [this](int v) {
         sendController(kBreathController, v);
+        m_breathSpring.away = v != 0;
         m_values->setText(QString::number(v));
     });
-    connect(m_breath, &QSlider::sliderReleased, this, [this] {
-        m_breath->setValue(0); // sends the breath controller's 0
-        m_values->clear();
-        setHint({});
-    });
-    for (QSlider* s : {m_pitch, m_pressure, m_breath}) {
-        connect(s, &QSlider::sliderPressed, this, [this, s] { setHint(s->toolTip()); });
-    }
 
     m_poll.setInterval(kPollMs);
     connect(&m_poll, &QTimer::timeout, this, [this] { pollJoystick(); });
@@ -313,9 +323,98 @@ JoystickWindow::~JoystickWindow() {
     m_poll.stop();
 }
 
+void JoystickWindow::makeSpring(Spring& spring, QSlider* slider, int rest,
+                                std::function<void()> sendRest) {
+    spring.slider = slider;
+    spring.rest = rest;
+    spring.sendRest = std::move(sendRest);
+    spring.wheelIdle = new QTimer(this);
+    spring.wheelIdle->setSingleShot(true);
+    spring.wheelIdle->setInterval(kWheelIdleMs);
+    connect(spring.wheelIdle, &QTimer::timeout, this, [this, &spring] {
+        if (!spring.slider->isSliderDown()) {
+            springToRest(spring, false);
+        }
+    });
+    // The handle's release always sends the rest value.
+    connect(slider, &QSlider::sliderReleased, this,
+            [this, &spring] { springToRest(spring, true); });
+    connect(slider, &QSlider::sliderPressed, this, [this, slider] { setHint(slider->toolTip()); });
+    // Seen before the slider's own handling (and before its wheel feel).
+    slider->installEventFilter(this);
+}
+
+JoystickWindow::Spring* JoystickWindow::springOf(QObject* watched) {
+    for (Spring* s : {&m_pitchSpring, &m_pressureSpring, &m_breathSpring}) {
+        if (s->slider == watched) {
+            return s;
+        }
+    }
+    return nullptr;
+}
+
+void JoystickWindow::springToRest(Spring& spring, bool always) {
+    spring.wheelIdle->stop();
+    if (!always && !spring.away && spring.slider->value() == spring.rest) {
+        return;
+    }
+    spring.sendRest();
+    spring.away = false;
+    {
+        const QSignalBlocker quiet(spring.slider);
+        spring.slider->setSliderDown(false);
+        spring.slider->setValue(spring.rest);
+    }
+    m_values->clear();
+    setHint({});
+}
+
+void JoystickWindow::showSpringsAtRest() {
+    for (Spring* s : {&m_pitchSpring, &m_pressureSpring, &m_breathSpring}) {
+        s->wheelIdle->stop();
+        s->away = false;
+        const QSignalBlocker quiet(s->slider);
+        s->slider->setSliderDown(false);
+        s->slider->setValue(s->rest);
+    }
+}
+
+bool JoystickWindow::eventFilter(QObject* watched, QEvent* event) {
+    Spring* spring = springOf(watched);
+    if (spring == nullptr) {
+        return QWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        // A drag of the handle ends in sliderReleased; a click in the groove moved the value
+        // without a handle to release.
+        if (!spring->slider->isSliderDown()) {
+            springToRest(*spring, false);
+        }
+        break;
+    case QEvent::KeyRelease:
+        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+            springToRest(*spring, false);
+        }
+        break;
+    case QEvent::Wheel:
+        spring->wheelIdle->start();
+        break;
+    case QEvent::FocusOut:
+    case QEvent::Hide:
+        springToRest(*spring, false);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
 QSlider* JoystickWindow::addSlider(const char* name, const QString& tooltip, QWidget* parent) {
     auto* s = new QSlider(Qt::Vertical, parent);
     s->setObjectName(QString::fromLatin1(name));
+    s->setAccessibleName(tooltip);
+    s->setFocusPolicy(Qt::StrongFocus);
     s->setRange(0, kPadMaximum);
     s->setToolTip(tooltip);
     s->setMinimumHeight(theme::metrics(1.0).sliderMinimumLength + 60);
@@ -530,6 +629,14 @@ void JoystickWindow::showEvent(QShowEvent* event) {
     const QSignalBlocker quiet(m_channel);
     m_channel->setCurrentIndex(std::clamp(m_player.channel(), 0, kChannelCount - 1));
     QWidget::showEvent(event);
+}
+
+void JoystickWindow::hideEvent(QHideEvent* event) {
+    // A hidden window can end no gesture: whatever is bent goes back to rest now.
+    for (Spring* s : {&m_pitchSpring, &m_pressureSpring, &m_breathSpring}) {
+        springToRest(*s, false);
+    }
+    QWidget::hideEvent(event);
 }
 
 void JoystickWindow::closeEvent(QCloseEvent* event) {

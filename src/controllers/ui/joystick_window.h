@@ -3,7 +3,12 @@
 // `jsk`, "Joystick Controls": mouse moves on a black XY pad, an optional PC joystick and five
 // sliders become controller, pitch-bend and pressure messages on the play channel. The left
 // button (vertical axis) drives the LM controller, the right button (horizontal axis) the RM
-// controller; with "JS Auto Reset" on, releasing a button sends 0.
+// controller; with "JS Auto Reset" on, releasing a button sends 0. Pitch bend, pressure and
+// breath are springs: whatever moved them (mouse, groove click, wheel, keys), they go back to
+// rest when the gesture ends, when the window loses the focus and when it is hidden.
+//
+// The window is a tool window of the main window: it floats above the editor without being
+// re-raised, and opening it does not take the focus from the window the user plays in.
 
 #include <QTimer>
 #include <QWidget>
@@ -96,12 +101,30 @@ public:
     void chooseController(bool left, int position);
     // The channel list: sets the play channel of the whole editor.
     void chooseChannel(int channel);
+    // After a panic, which has already sent the rest values: the springs show rest.
+    void showSpringsAtRest();
+
+    // A slider that returns to rest: pitch bend, pressure, breath.
+    struct Spring {
+        QSlider* slider = nullptr;
+        int rest = 0;
+        std::function<void()> sendRest;
+        bool away = false; // a value other than rest was sent since the last rest
+        QTimer* wheelIdle = nullptr;
+    };
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The gesture on a spring ended: back to rest. always: the handle was released, which
+    // sends the rest value even when nothing else was sent.
+    void springToRest(Spring& spring, bool always);
+    void makeSpring(Spring& spring, QSlider* slider, int rest, std::function<void()> sendRest);
+    Spring* springOf(QObject* watched);
     void readControllerList(const std::filesystem::path& file);
     void sendController(int controller, int value);
     void showValues();
@@ -138,6 +161,9 @@ private:
     QSlider* m_pressure = nullptr;
     QSlider* m_breath = nullptr;
     QProgressBar* m_level = nullptr;
+    Spring m_pitchSpring;
+    Spring m_pressureSpring;
+    Spring m_breathSpring;
 
     SdlJoystick m_joystick;
     QTimer m_poll;

@@ -40,7 +40,8 @@ int whiteSlot(int key) {
 PianoKeys::PianoKeys(KeyboardPlayer& player, QWidget* parent) : QWidget(parent), m_player(player) {
     setObjectName(QStringLiteral("PianoG"));
     setMouseTracking(true);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus); // the computer keyboard plays from here too
+    setAccessibleName(QStringLiteral("Virtual piano"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setToolTip(QStringLiteral("Virtual Mouse Piano: press and drag across the keys; move "
                               "without a button to end the notes"));
@@ -153,8 +154,9 @@ void PianoKeys::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PianoKeys::hideEvent(QHideEvent* event) {
-    // A hidden piano cannot be hovered: its notes would sound on with no way to end them.
-    releaseSounding();
+    // A hidden piano cannot be hovered: its notes, and the computer keyboard's, would sound on
+    // with no way to end them.
+    m_player.releaseAll();
     m_dragging = false;
     QWidget::hideEvent(event);
 }

@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "play_fixture.h"
 
 namespace veltrix::testing {
@@ -129,17 +131,26 @@ TEST_F(Joystick, ItsChannelIsThePlayChannelAndItsListComesFromJoycnt) {
     harness->performance().player.keyPressed('X');
     EXPECT_EQ(shortMessages().back(), threeBytes(0x95, 48, 100)) << "the keyboard plays there";
 
-    // It stays in front of the other tool windows, and shows what the keyboard input plays.
+    // A tool window of the main window, which keeps it above the editor without raising it
+    // again; opening other tool windows leaves it shown. It shows what the keyboard input plays.
+    EXPECT_TRUE(jsk->isWindow());
+    EXPECT_EQ(jsk->parentWidget(), &main);
+    EXPECT_EQ(jsk->windowType(), Qt::Tool);
+    EXPECT_FALSE(jsk->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(jsk->testAttribute(Qt::WA_ShowWithoutActivating));
     trigger("mnuCcSliders");
     QApplication::processEvents();
-    const auto order = main.mdiArea()->subWindowList(QMdiArea::StackingOrder);
-    EXPECT_EQ(order.back(), jsk->parentWidget());
+    EXPECT_TRUE(jsk->isVisible());
+    const auto children = main.mdiArea()->subWindowList();
+    EXPECT_TRUE(std::none_of(children.begin(), children.end(), [jsk](QMdiSubWindow* w) {
+        return w->widget() == jsk;
+    })) << "not a child of the work area, where it would sink behind the window activated";
     harness->ports().callbacks().keyboardLevel(77);
     EXPECT_EQ(child<QProgressBar>("prgLevel", jsk)->value(), 77);
 
     // Closing unloads it; the next opening builds it again from the file.
     QPointer<JoystickWindow> was = jsk;
-    jsk->parentWidget()->close();
+    jsk->close();
     EXPECT_TRUE(QTest::qWaitFor([&was] { return was.isNull(); }, 2000));
     trigger("mnuJoystick");
     ASSERT_NE(harness->joystickWindow(), nullptr);

@@ -36,6 +36,10 @@ TEST_F(Play, PerformanceWindowsRenderIntoPictures) {
     }
     piano->update();
     save(&main, QStringLiteral("piano"));
+    QWidget* panel = main.findChild<QWidget*>(QStringLiteral("pianoPanel"));
+    ASSERT_NE(panel, nullptr);
+    QApplication::processEvents();
+    saveManualPicture(panel->grab().toImage(), QStringLiteral("piano"));
 
     harness->settings().joystickLeftController = 1;
     harness->settings().joystickRightController = 74;
@@ -44,6 +48,7 @@ TEST_F(Play, PerformanceWindowsRenderIntoPictures) {
     ASSERT_NE(jsk, nullptr);
     jsk->padDragged(QPointF(80, 40), Qt::LeftButton | Qt::RightButton);
     save(jsk, QStringLiteral("jsk"));
+    saveManualPicture(jsk->grab().toImage(), QStringLiteral("joystick"));
 
     trigger("mnuCcSliders");
     ASSERT_NE(harness->ccSlidersWindow(), nullptr);

@@ -74,12 +74,12 @@ TEST(Theme, InstallSwitchesTheApplicationPalette) {
 // Icons are drawn from their vectors at the pixel ratio asked for, not enlarged from a small
 // bitmap: the doubled picture has detail at its own resolution.
 TEST(Theme, IconsAreDrawnFromVectorsAtEveryPixelRatio) {
-    const char* names[] = {
-        "combo-mode",         "program-mode", "load-all",      "save-all",      "receive-program",
-        "send-program",       "write-combo",  "write-program", "main-settings", "midi-setup",
-        "joystick",           "piano",        "library",       "phantom-banks", "snapshot",
-        "sequencer",          "seq-start",    "seq-stop",      "seq-continue",  "seq-reset",
-        "veltrix-soundeditor"};
+    const char* names[] = {"combo-mode",      "program-mode",       "load-all",     "save-all",
+                           "receive-program", "send-program",       "write-combo",  "write-program",
+                           "main-settings",   "midi-setup",         "joystick",     "piano",
+                           "library",         "phantom-banks",      "snapshot",     "sequencer",
+                           "seq-start",       "seq-stop",           "seq-continue", "seq-reset",
+                           "panic",           "veltrix-soundeditor"};
     for (const char* name : names) {
         const QIcon icon = theme::icon(QString::fromLatin1(name));
         ASSERT_FALSE(icon.isNull()) << name;

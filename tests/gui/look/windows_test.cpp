@@ -91,6 +91,7 @@ TEST_F(Windows, ItemsWhoseWindowIsMissingAreDisabledUntilItsHookIsSet) {
         {[](MainWindowHooks& h, auto f) { h.showGenetics = f; }, {"mnuGenetics"}},
         {[](MainWindowHooks& h, auto f) { h.showMorpher = f; }, {"mnuMorpher"}},
         {[](MainWindowHooks& h, auto f) { h.showJoystick = f; }, {"mnuJoystick", "joystick"}},
+        {[](MainWindowHooks& h, auto f) { h.panic = f; }, {"mnuPanic", "panic"}},
         {[](MainWindowHooks& h, auto f) { h.showCcSliders = f; }, {"mnuCcSliders"}},
         {[](MainWindowHooks& h, auto f) { h.showControllerMap = f; }, {"mnuControllerMap"}},
         {[](MainWindowHooks& h, auto f) { h.addSnapshot = f; },

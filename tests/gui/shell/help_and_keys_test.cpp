@@ -77,8 +77,11 @@ TEST_F(Shell, KeysGoToThePlayerOrTheShortcutsOfTheFocusedWindowsKind) {
     QTest::keyClick(rename, Qt::Key_A); // typing stays in the text field
     EXPECT_EQ(rename->text(), "a");
 
-    // A release with Shift still ends a note; Ctrl, Shift and Alt alone are no keys to play.
-    const std::vector<std::string> expected = {"play 88", "release 88", "bank 86", "release 86"};
+    // Every release reaches the player, whatever is held with it and wherever it comes up (the
+    // text field keeps its own copy), so a note always ends; Ctrl, Shift and Alt alone are no
+    // keys to play.
+    const std::vector<std::string> expected = {"play 88",    "release 88", "bank 86",
+                                               "release 86", "release 86", "release 65"};
     EXPECT_EQ(log, expected);
 
     // Keys with Ctrl that no menu item takes reach the main window's own shortcuts.

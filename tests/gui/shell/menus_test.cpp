@@ -86,6 +86,8 @@ const std::vector<std::string> kStartMenus = {
     "  &Main Settings [F5]",
     "  ---",
     "  &Midi Setup [F2]",
+    "  ---",
+    "  &Panic (All Notes Off)",
     "&Combo (hidden)",
     "  &Receive Bank",
     "    Combo Bank &A",
@@ -226,6 +228,7 @@ TEST_F(Shell, ToolbarKeysAndTooltips) {
         {"midisetPL", "Editor's Midi Setup and Test"},
         {"joystick", "Continuous Controllers  & PC Joystick"},
         {"piano", "Virtual Mouse Piano"},
+        {"panic", "Panic: all notes and controllers off (Esc in a play window)"},
     };
     auto* bar = main.findChild<QToolBar*>(QStringLiteral("Toolbar1"));
     ASSERT_NE(bar, nullptr);

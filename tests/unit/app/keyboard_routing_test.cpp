@@ -106,8 +106,7 @@ TEST(KeyRouting, EveryReleaseReachesThePlayerWhateverIsHeld) {
     for (const KeyModifiers& held : {kNone, kShift, kCtrl, kAlt, ctrlAlt, shiftCtrl}) {
         released.clear();
         EXPECT_TRUE(router.keyReleased(held, 'X'));
-        EXPECT_EQ(released, std::vector<int>{'X'})
-            << held.shift << held.ctrl << held.alt;
+        EXPECT_EQ(released, std::vector<int>{'X'}) << held.shift << held.ctrl << held.alt;
     }
 }
 
@@ -130,12 +129,10 @@ TEST(KeyRouting, EscIsThePanicInPlayWindowsOnly) {
         bool playWindow;
         int panics;
     };
-    for (const Case& c : {Case{WindowKind::Other, kNone, true, 1},
-                          Case{WindowKind::Main, kNone, true, 1},
-                          Case{WindowKind::Other, kNone, false, 0},
-                          Case{WindowKind::Main, kNone, false, 0},
-                          Case{WindowKind::Other, kShift, true, 0},
-                          Case{WindowKind::Other, kCtrl, true, 0}}) {
+    for (const Case& c :
+         {Case{WindowKind::Other, kNone, true, 1}, Case{WindowKind::Main, kNone, true, 1},
+          Case{WindowKind::Other, kNone, false, 0}, Case{WindowKind::Main, kNone, false, 0},
+          Case{WindowKind::Other, kShift, true, 0}, Case{WindowKind::Other, kCtrl, true, 0}}) {
         panics = 0;
         const bool used = router.keyPressed(c.kind, c.modifiers, kEscapeKeyCode, c.playWindow);
         EXPECT_EQ(panics, c.panics) << static_cast<int>(c.kind) << c.playWindow;

@@ -92,9 +92,9 @@ TEST(SettingsFile, EveryValueSurvivesARunAndHeldLinesStayInPlace) {
         out.*field = v;
         ++v;
     }
-    for (auto flag : {&Settings::programBankWide, &Settings::joystickAutoReset,
-                      &Settings::keyboardInputActive, &Settings::midiClockSensing,
-                      &Settings::midiThru}) {
+    for (auto flag :
+         {&Settings::programBankWide, &Settings::joystickAutoReset, &Settings::keyboardInputActive,
+          &Settings::midiClockSensing, &Settings::midiThru}) {
         out.*flag = 1;
     }
     out.playChannel = 12;
