@@ -193,12 +193,13 @@ TEST_F(ComboEditor, ClickingACellChoosesThePartAndTheSettingTheSlidersServe) {
     EXPECT_EQ(statusLine(editor), QStringLiteral("Chn: 2 - No. of Poly Voices -> MONO"));
 
     // Typed characters are not a way to choose: the list does not jump to a matching entry.
+    clickCell(editor, kFirstPartRow + 1, kVolColumn);
+    ASSERT_TRUE(list->hasFocus());
+    const int volume = data.comboEditBuffer[1][combo::kVolume];
     const std::size_t typed = received.size();
-    for (const QString& text : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("#")}) {
-        QTest::keyClicks(list, text);
-    }
+    QTest::keyClicks(list, QStringLiteral("5#9"));
     EXPECT_TRUE(receivedChanges(MessageKind::ComboChange, typed).empty());
-    EXPECT_EQ(data.comboEditBuffer[1][combo::kPolyVoices], 4);
+    EXPECT_EQ(data.comboEditBuffer[1][combo::kVolume], volume);
 }
 
 TEST_F(ComboEditor, ProgramEditSyncSendsOneEditToTheCurrentAndTheLinkedParts) {
