@@ -105,6 +105,7 @@ PhantomBanksWindow::PhantomBanksWindow(EditorContext& context, ProgramStore& pro
         if (bank()[static_cast<std::size_t>(row)].isEmpty()) {
             return std::nullopt;
         }
+        m_dragRow = row;
         return ProgramDrag{ProgramDragSource::PhantomGrid, m_bank, row};
     };
     m_grid->onDrop = [this](const ProgramDrag& drag, int) { return dropOnGrid(drag); };
@@ -219,7 +220,11 @@ bool PhantomBanksWindow::dragAndReplace() const {
 }
 
 std::optional<ProgramRecord> PhantomBanksWindow::selectedProgram() const {
-    const int row = m_grid->firstSelectedRow();
+    // Of several selected rows, the one a drag began on is the one it carries.
+    const std::vector<int> selected = m_grid->selectedRowList();
+    const int row = std::find(selected.begin(), selected.end(), m_dragRow) != selected.end()
+                        ? m_dragRow
+                        : m_grid->firstSelectedRow();
     if (row < 0 || bank()[static_cast<std::size_t>(row)].isEmpty()) {
         return std::nullopt;
     }

@@ -99,6 +99,7 @@ private:
     ProgramStore& m_programs;
     Hooks m_hooks;
     int m_bank = 0;
+    int m_dragRow = -1; // the row the last drag from the grid began on
     bool m_opened = false;
 
     QMenuBar* m_bar = nullptr;

@@ -519,12 +519,7 @@ void ProgramBankWindow::dropOnGrid(int bank, const ProgramDrag& drag) {
     std::optional<ProgramRecord> record;
     const Views& views = m_ctx.views;
     if (drag.source == ProgramDragSource::PhantomGrid) {
-        // The row the drag began on, also when several rows are selected there.
-        if (drag.bank >= 0 && drag.bank < static_cast<int>(m_ctx.data.phantomBanks.size()) &&
-            drag.index >= 0 && drag.index < kSlotsPerBank) {
-            record = m_ctx.data.phantomBanks[static_cast<std::size_t>(drag.bank)]
-                                            [static_cast<std::size_t>(drag.index)];
-        }
+        record = views.phantomBanks->selectedProgram();
     } else if (drag.source == ProgramDragSource::Kid) {
         record = views.openGenetics()->selectedKid();
     } else {

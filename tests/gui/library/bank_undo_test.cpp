@@ -181,6 +181,7 @@ TEST_F(BankUndo, EveryCommandUndoesToTheWholeContainerBeforeAndRedoesToItAfter) 
          [&] {
              d.phantomBanks[0][3] = program("Dragged", 'g');
              ph.bankChanged(0);
+             ph.grid()->selectRange(3, 3);
              selectProgramSlot(1, 20);
              harness->programBank()->dropOnGrid(1, {ProgramDragSource::PhantomGrid, 0, 3});
          }},

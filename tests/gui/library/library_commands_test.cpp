@@ -194,7 +194,10 @@ TEST_F(LibraryCommands, ADropFromSeveralSelectedPhantomRowsWritesTheDraggedRow) 
     bank->grid(1)->setSelectionHold(true);
     bank->grid(1)->selectRow(10);
     bank->grid(1)->setSelectionHold(false);
-    bank->dropOnGrid(1, ProgramDrag{ProgramDragSource::PhantomGrid, 0, 5});
+    // The drag begins on row 5 of the five selected rows.
+    const std::optional<ProgramDrag> drag = phantoms->grid()->dragFor(5);
+    ASSERT_TRUE(drag);
+    bank->dropOnGrid(1, *drag);
     EXPECT_EQ(d.programBanks[1][10].name, padName("Phantom 5"));
     EXPECT_EQ(d.programBanks[1][10].data, d.phantomBanks[0][5].data);
 }
