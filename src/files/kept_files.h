@@ -23,6 +23,8 @@ inline constexpr std::string_view kPhantomBanksFileName = "veltph.dat";
 inline constexpr std::string_view kSnapshotsFileName = "veltsnap.qls";        // a Programs file
 inline constexpr std::string_view kSequenceTemplatesFileName = "veltseq.qsq"; // a template file
 inline constexpr std::string_view kWaveTemplatesFileName = "veltwave.qwt";
+// A library with unsaved changes when the editor is ended without a question (a signal).
+inline constexpr std::string_view kUnsavedLibraryFileName = "veltlib-unsaved.qlr";
 
 // Every slot of every phantom bank at its place: a byte that tells whether the slot is filled
 // (1) or empty (0), then the 16-byte name and the 192 data bytes (zeros when empty).

@@ -144,10 +144,22 @@ std::vector<KeptFile> AppHarness::filesWrittenAtExit() {
 
 void AppHarness::writeAtExit() {
     prepareSettings();
-    const std::vector<KeptFile> files = filesWrittenAtExit();
+    std::vector<KeptFile> files = filesWrittenAtExit();
+    // Ended without a question (a signal, a logout): the library's unsaved changes go to a
+    // file of their own rather than nowhere.
+    const bool keepLibrary = !m_userClosing && m_files->libraryHasUnsavedChanges();
+    if (keepLibrary) {
+        files.push_back({std::string(kUnsavedLibraryFileName),
+                         buildLibraryFile(m_settings.categoryNames, m_data.library,
+                                          static_cast<std::size_t>(m_data.libraryCount))});
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<KeptFileFailure> failures = writeKeptFiles(m_folder, files);
     QApplication::restoreOverrideCursor();
+    if (keepLibrary) {
+        std::fprintf(stderr, "veltrix-editor: the library's unsaved changes are in %s\n",
+                     pathToUtf8(m_folder / kUnsavedLibraryFileName).c_str());
+    }
     while (!failures.empty()) {
         if (!m_userClosing) {
             // A signal or a logout: nobody may be there to answer, so it goes where a terminal

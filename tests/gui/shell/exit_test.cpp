@@ -206,6 +206,29 @@ TEST_F(Shell, ASaveBeforeANewOrLoadedLibraryThatDidNotHappenReplacesNothing) {
     EXPECT_EQ(data.library[0].name, padName("On Disk"));
 }
 
+TEST_F(Shell, ALibraryWithUnsavedChangesIsKeptWhenNobodyCanBeAsked) {
+    startAndWait();
+    DialogAnswers answers;
+    harness->data().library[0] = namedProgram("Signalled", 's');
+    harness->data().library[0].category = "2";
+    harness->data().libraryCount = 1;
+    harness->requestClose(); // what a signal or a logout does
+    EXPECT_TRUE(harness->closed());
+    EXPECT_TRUE(answers.asked.empty());
+    const auto library = parseLibraryFile(toBytes(readText(folder / "veltlib-unsaved.qlr")), 10);
+    ASSERT_TRUE(library);
+    ASSERT_EQ(library->records.size(), 1U);
+    EXPECT_EQ(library->records[0].name, padName("Signalled"));
+
+    // Nothing unsaved: no such file is written.
+    std::filesystem::remove(folder / "veltlib-unsaved.qlr");
+    harness.reset();
+    make();
+    startAndWait();
+    harness->requestClose();
+    EXPECT_FALSE(sizeOf(folder / "veltlib-unsaved.qlr"));
+}
+
 TEST_F(Shell, PhantomBanksSnapshotsAndTemplatesAreThereAfterExitAndAFreshStart) {
     const ProgramRecord phantom = namedProgram("Phantom Slot", 'p');
     const std::vector<SequenceTemplate> sequences{
