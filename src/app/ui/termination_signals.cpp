@@ -70,6 +70,10 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
         ::sigaction(kHandledSignals[i], &action, &g_previous[i]);
+        // Started under nohup, the editor is meant to outlive its terminal.
+        if (kHandledSignals[i] == SIGHUP && g_previous[i].sa_handler == SIG_IGN) {
+            ::sigaction(SIGHUP, &g_previous[i], nullptr);
+        }
     }
     m_installed = true;
 }
