@@ -1,5 +1,6 @@
 #include "controllers/controller_setup.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "files/atomic_write.h"
@@ -138,5 +139,85 @@ std::string onOff(bool on) {
 }
 
 } // namespace setuptext
+
+// --- learning ---------------------------------------------------------------------------
+
+void ControllerLearner::learn(Learned learned, Cancelled cancelled) {
+    m_learned = std::move(learned);
+    m_cancelled = std::move(cancelled);
+}
+
+void ControllerLearner::cancel() {
+    if (!learning()) {
+        return;
+    }
+    m_learned = nullptr;
+    const Cancelled told = std::move(m_cancelled);
+    m_cancelled = nullptr;
+    if (told) {
+        told();
+    }
+}
+
+bool ControllerLearner::offer(int channel, int controller) {
+    if (!learning()) {
+        return false;
+    }
+    // Taken out first: the callback may ask to learn again.
+    const Learned learned = std::move(m_learned);
+    m_learned = nullptr;
+    m_cancelled = nullptr;
+    learned(channel, controller);
+    return true;
+}
+
+int learnParameter(ControllerSetupRows& rows, int channel, int controller, int parameter) {
+    if (parameter < 0 || parameter >= kSetupMaxTarget) {
+        return -1;
+    }
+    const int target = parameter + 1;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        ControllerSetupRow& row = rows[r];
+        if (row.controller != controller || row.channel != channel) {
+            continue;
+        }
+        auto& targets = row.targets;
+        if (std::find(targets.begin(), targets.end(), target) != targets.end()) {
+            row.on = true;
+            return static_cast<int>(r);
+        }
+        if (auto free = std::find(targets.begin(), targets.end(), kSetupNoTarget);
+            free != targets.end()) {
+            *free = target;
+            row.on = true;
+            return static_cast<int>(r);
+        }
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        ControllerSetupRow& row = rows[r];
+        const bool unused = !row.on && std::all_of(row.targets.begin(), row.targets.end(),
+                                                   [](int t) { return t == kSetupNoTarget; });
+        if (unused) {
+            row = ControllerSetupRow{controller,
+                                     channel,
+                                     {target, kSetupNoTarget, kSetupNoTarget, kSetupNoTarget},
+                                     true};
+            return static_cast<int>(r);
+        }
+    }
+    return -1;
+}
+
+std::vector<int> rowsMoving(const ControllerSetupRows& rows, int parameter) {
+    std::vector<int> out;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const ControllerSetupRow& row = rows[r];
+        if (row.on &&
+            std::find(row.targets.begin(), row.targets.end(), parameter + 1) != row.targets.end()) {
+            out.push_back(static_cast<int>(r));
+        }
+    }
+    return out;
+}
 
 } // namespace veltrix

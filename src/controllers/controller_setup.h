@@ -8,8 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/file_dialog_request.h"
 #include "files/file_refusal.h"
@@ -36,11 +38,38 @@ struct ControllerSetupRow {
 
 using ControllerSetupRows = std::array<ControllerSetupRow, kSetupRowCount>;
 
+// Learning: whoever asked (a row of the setup window, a slider of the Program editor) gets the
+// next controller that arrives on either input, once. A new request replaces the one waiting.
+class ControllerLearner {
+public:
+    using Learned = std::function<void(int channel, int controller)>;
+    using Cancelled = std::function<void()>;
+
+    void learn(Learned learned, Cancelled cancelled = {});
+    // Esc: the waiting request is told and dropped.
+    void cancel();
+    [[nodiscard]] bool learning() const { return static_cast<bool>(m_learned); }
+    // A controller as it arrived; true when it was learned, and so is not otherwise applied.
+    bool offer(int channel, int controller);
+
+private:
+    Learned m_learned;
+    Cancelled m_cancelled;
+};
+
 struct ControllerSetup {
     ControllerSetupRows rows{};
     // Off at every start and never stored: a setup acts only once the user asked for it.
     bool active = false;
+    ControllerLearner learner;
 };
+
+// A learned controller moves parameter (0..191): the row of that controller and channel takes
+// it as a target (its first free one) and is switched on; without such a row the first unused
+// row (off, no targets) becomes one. Returns the row, or -1 when no row has room.
+int learnParameter(ControllerSetupRows& rows, int channel, int controller, int parameter);
+// The rows switched on that move parameter (0..191), in row order.
+std::vector<int> rowsMoving(const ControllerSetupRows& rows, int parameter);
 
 // The 896 bytes of a "._cc" file: per row controller, channel, the four targets and on.
 Bytes controllerSetupBytes(const ControllerSetupRows& rows);

@@ -301,6 +301,7 @@ private:
     void togglePianoWithoutRecording();
     // Librarian windows: main-window hooks, file-command refreshes and keys.
     void wireLibrary();
+    void wireLearning();
     void createSnapshotsWindow();
     void deleteLibraryWindows();
     // Exit (app_harness_exit.cpp).

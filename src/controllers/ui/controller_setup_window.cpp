@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -120,6 +121,13 @@ ControllerSetupWindow::ControllerSetupWindow(ControllerSetup& setup, const Catal
     button("cmdLoad", QStringLiteral("Load"), [this] { loadSetup(); });
     button("cmdSave", QStringLiteral("Save"), [this] { saveSetup(); });
     button("cmdNew", QStringLiteral("New"), [this] { newSetup(); });
+    button("cmdLearn", QStringLiteral("Learn"), [this] {
+        const int row = m_grid->currentIndex().row();
+        learnRow(row >= 0 ? row : 0);
+    });
+    findChild<QPushButton*>(QStringLiteral("cmdLearn"))
+        ->setToolTip(QStringLiteral("The clicked row takes the next controller that arrives from "
+                                    "the keyboard or the Veltrix (Esc cancels)"));
     bar->addSpacing(16);
     m_activate = new QCheckBox(QStringLiteral("Activate"), this);
     m_activate->setObjectName(QStringLiteral("chkActivate"));
@@ -130,6 +138,10 @@ ControllerSetupWindow::ControllerSetupWindow(ControllerSetup& setup, const Catal
         m_setup.active = on;
     });
     bar->addWidget(m_activate);
+    bar->addSpacing(16);
+    m_learnStatus = new QLabel(this);
+    m_learnStatus->setObjectName(QStringLiteral("lblLearn"));
+    bar->addWidget(m_learnStatus);
     bar->addStretch(1);
     column->addLayout(bar);
 
@@ -324,6 +336,37 @@ void ControllerSetupWindow::newSetup() {
 
 bool ControllerSetupWindow::writeDefaultFile() {
     return writeControllerSetupFile(m_defaultFile, m_setup.rows);
+}
+
+void ControllerSetupWindow::learnRow(int row) {
+    if (row < 0 || row >= kSetupRowCount) {
+        return;
+    }
+    hideLists();
+    m_grid->setCurrentIndex(m_model->index(row, ControllerSetupModel::Controller));
+    const QString number = displayText(setuptext::rowNumber(row));
+    m_learnStatus->setText(QStringLiteral("Row %1: move a controller (Esc cancels)").arg(number));
+    m_setup.learner.learn(
+        [this, row, number](int channel, int controller) {
+            ControllerSetupRow& r = m_setup.rows[static_cast<std::size_t>(row)];
+            r.controller = controller;
+            r.channel = channel;
+            m_model->rowChanged(row);
+            m_learnStatus->setText(QStringLiteral("Row %1 learned %2, %3")
+                                       .arg(number,
+                                            displayText(Catalogue::controllerName(controller)),
+                                            displayText(setuptext::channelItem(channel))));
+        },
+        [this] { m_learnStatus->setText(QStringLiteral("Learning cancelled")); });
+}
+
+void ControllerSetupWindow::refresh() {
+    m_model->allChanged();
+    m_activate->setChecked(m_setup.active);
+}
+
+QString ControllerSetupWindow::learnStatus() const {
+    return m_learnStatus->text();
 }
 
 void ControllerSetupWindow::showEvent(QShowEvent* event) {

@@ -17,6 +17,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTableView;
 
@@ -65,6 +66,11 @@ public:
     void newSetup();
     // Writes the setup to "defult._cc", as closing the window does.
     bool writeDefaultFile();
+    // The row takes the next controller that arrives, controller and channel both.
+    void learnRow(int row);
+    // After the setup changed from outside (a controller learned in the Program editor).
+    void refresh();
+    [[nodiscard]] QString learnStatus() const;
 
     [[nodiscard]] QTableView* grid() const { return m_grid; }
     // Wide enough for every column, tall enough for a dozen rows.
@@ -89,6 +95,7 @@ private:
     ControllerSetupModel* m_model = nullptr;
     QTableView* m_grid = nullptr;
     QCheckBox* m_activate = nullptr;
+    QLabel* m_learnStatus = nullptr;
     QComboBox* m_controllers = nullptr;
     QComboBox* m_channels = nullptr;
     QComboBox* m_parameters = nullptr;

@@ -1,5 +1,6 @@
 #include "editors/ui/program_editor_window.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -965,6 +967,29 @@ bool ProgramEditorWindow::eventFilter(QObject* watched, QEvent* event) {
         placeTitleMarks();
     }
     if (auto* slider = qobject_cast<QSlider*>(watched)) {
+        const int p = slider->property("parameter").toInt();
+        if (type == QEvent::ContextMenu) {
+            // The value field keeps its own right-click (typing a value); the slider's menu
+            // offers both that and learning a controller.
+            select(p);
+            QMenu menu(this);
+            menu.setObjectName(QStringLiteral("mnuSlider"));
+            QAction* learn = menu.addAction(QStringLiteral("Learn Controller"));
+            learn->setObjectName(QStringLiteral("mnuLearnController"));
+            learn->setEnabled(static_cast<bool>(learnController));
+            QAction* typeValue = menu.addAction(QStringLiteral("Type a Value"));
+            typeValue->setObjectName(QStringLiteral("mnuTypeValue"));
+            const QAction* chosen = menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+            if (chosen == learn && learnController) {
+                learnController(p);
+            } else if (chosen == typeValue) {
+                openValueEntry(p);
+            }
+            return true;
+        }
+        if (type == QEvent::ToolTip && controllerTip) {
+            slider->setToolTip(controllerTip(p));
+        }
         if (type == QEvent::MouseButtonPress || type == QEvent::FocusIn) {
             closeNameBox();
             select(slider->property("parameter").toInt());

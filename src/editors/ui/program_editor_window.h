@@ -53,6 +53,10 @@ public:
     ~ProgramEditorWindow() override;
 
     void setOpeners(Openers openers) { m_openers = std::move(openers); }
+    // A slider's context menu offers "Learn Controller": the next controller that arrives is
+    // to move that parameter. The tip names the controllers that move it now.
+    std::function<void(int parameter)> learnController;
+    std::function<QString(int parameter)> controllerTip;
 
     // ProgramEditorView
     void refreshParameter(int parameter, int value, bool displayOnly) override;
