@@ -133,14 +133,20 @@ namespace {
 std::string writeExport(const std::string& path, const std::string& text, const ExportTexts& t,
                         const std::function<void(const std::string&)>& showMessage) {
     bool written = false;
+    std::string why; // the system's reason when the write itself failed
     if (path.size() >= kMinimumWritablePathLength) {
         const auto file = pathFromUtf8(path);
-        written = atomicWrite(file, text) && writtenAndNotEmpty(file);
+        if (auto failure = atomicWriteFailure(file, text)) {
+            why = std::move(*failure);
+        } else {
+            written = writtenAndNotEmpty(file);
+        }
     }
     if (showMessage) {
-        showMessage(written
-                        ? std::string(t.created) + std::string(kLineBreak) + path
-                        : "Invalid Path" + std::string(kLineBreak) + std::string(t.invalidHint));
+        const std::string lb(kLineBreak);
+        showMessage(written ? std::string(t.created) + lb + path
+                            : "Invalid Path" + lb + (why.empty() ? "" : why + lb) +
+                                  std::string(t.invalidHint));
     }
     return text;
 }

@@ -497,9 +497,9 @@ TEST_F(FileCommandsTest, PatchNameFiles) {
 
     messages.clear();
     commands.writeCakewalkFile(pathToUtf8(dir / "no-such-folder" / "x.ins"));
-    EXPECT_EQ(messages,
-              std::vector<std::string>{
-                  "Invalid Path\r\nUse PatchView's File Menu to set new path to Cakewalk INS"});
+    EXPECT_EQ(messages, std::vector<std::string>{"Invalid Path\r\nNo such file or directory\r\n"
+                                                 "Use PatchView's File Menu to set new path to "
+                                                 "Cakewalk INS"});
 
     messages.clear();
     std::string cakewalk = "abc";
