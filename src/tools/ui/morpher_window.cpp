@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -163,6 +164,10 @@ void MorpherWindow::build(int controller, int channel) {
         picture->setObjectName(QStringLiteral("picOption_%1").arg(o));
         picture->setToolTip(QStringLiteral("ON/OFF"));
         picture->setAccessibleName(QString::fromLatin1(captions[static_cast<std::size_t>(o)]));
+        // Tab reaches every option; Space or Enter toggles it as a click does.
+        picture->setFocusPolicy(Qt::StrongFocus);
+        picture->setProperty("morphOption", o);
+        picture->installEventFilter(this);
         connect(picture, &OnOffPicture::clicked, this, toggle);
         auto* caption = new OptionCaption(
             QString::fromLatin1(captions[static_cast<std::size_t>(o)]), toggle, m_options);
@@ -204,6 +209,18 @@ void MorpherWindow::build(int controller, int channel) {
     grid->addWidget(hideButton, row + 1, 0, 1, 2, Qt::AlignRight);
     outer->addWidget(m_options);
     outer->addStretch(1);
+}
+
+bool MorpherWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QVariant option = watched->property("morphOption");
+    if (option.isValid() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            setOption(option.toInt(), !m_morpher.option(option.toInt()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- MorpherView ------------------------------------------------------------------------------

@@ -151,6 +151,12 @@ TEST_F(Morphing, OptionsToggleByPictureAndCaptionAndSwitchEachOtherOff) {
     EXPECT_TRUE(optionOn(2));
     EXPECT_FALSE(optionOn(5));
     EXPECT_EQ(in<QWidget>(morpher, "picOption_0")->toolTip(), QStringLiteral("ON/OFF"));
+    // From the keyboard: the option takes the focus and Space toggles it.
+    auto* freqTune = in<OnOffPicture>(morpher, "picOption_6");
+    EXPECT_EQ(freqTune->accessibleName(), QStringLiteral("Preserve Freq/Tune"));
+    EXPECT_NE(freqTune->focusPolicy() & Qt::TabFocus, 0);
+    QTest::keyClick(freqTune, Qt::Key_Space);
+    EXPECT_TRUE(optionOn(6));
     in<QPushButton>(morpher, "cmdHide")->click();
     EXPECT_FALSE(morpher->isExpanded());
     EXPECT_FALSE(in<QWidget>(morpher, "fraOptions")->isVisible());
