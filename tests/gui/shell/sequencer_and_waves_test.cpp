@@ -72,7 +72,9 @@ TEST_F(Editing, SequencerOpensFromTheMenuTheLabelAndTheStepCells) {
     EXPECT_EQ(seq.windowTitle(), QStringLiteral("Sequencer "));
     EXPECT_TRUE(action("mnuSequencer")->shortcut() == QKeySequence(Qt::Key_F6));
     seq.close();
-    EXPECT_EQ(harness->views().openSequencer(), nullptr);
+    EXPECT_FALSE(seq.isVisible());
+    // Closed, it still follows the store, so its gestures work on the current Program.
+    EXPECT_EQ(harness->views().openSequencer(), &seq);
     in<QToolButton>(main, QStringLiteral("lblSequencer"))->click();
     EXPECT_TRUE(seq.isVisible());
     seq.close();
