@@ -77,14 +77,7 @@ void AppHarness::openLibrary() {
             if (m_closed) {
                 return kAnswerCancel;
             }
-            const int answer = askQuestion(dialogParent(), text);
-            // "Save changes?" before a new or loaded library: the save is made here, so that
-            // one that did not happen (cancelled, a short name, a failed write) answers Cancel
-            // and the library in memory is neither replaced nor cleared.
-            if (answer == kAnswerOk && text == QLatin1String(kLibrarySaveQuestion)) {
-                return m_files->saveLibrary() ? kAnswerNo : kAnswerCancel;
-            }
-            return answer;
+            return askQuestion(dialogParent(), text);
         };
         h.message = [this](const QString& text) { message(text.toStdString()); };
         h.loadAllData = [this] { return m_files->loadAllDataWithDialog(); };

@@ -1029,8 +1029,10 @@ bool ProgramLibraryWindow::offerToSave() {
     if (answer == 0) {
         return false;
     }
-    if (answer == 1 && m_hooks.saveLibrary) {
-        m_hooks.saveLibrary();
+    // A save that did not happen (cancelled, a short name, a failed write) keeps the library
+    // in memory as it is: nothing may replace or clear what was not saved.
+    if (answer == 1) {
+        return m_hooks.saveLibrary && m_hooks.saveLibrary();
     }
     return true;
 }
