@@ -114,7 +114,9 @@ ControllerSetupWindow::ControllerSetupWindow(ControllerSetup& setup, const Catal
     auto button = [this, bar](const char* name, const QString& text, auto action) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setAccessibleName(text);
+        // Reached with Tab; a click leaves the keyboard where it was, playing notes.
+        b->setFocusPolicy(Qt::TabFocus);
         connect(b, &QPushButton::clicked, this, action);
         bar->addWidget(b);
     };
