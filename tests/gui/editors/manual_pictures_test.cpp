@@ -26,10 +26,10 @@ constexpr int kOsc3Shape = 10;
 // The window as the user sees it: inside its frame when it has one.
 QImage pictureOf(QWidget* w) {
     QApplication::processEvents();
-    QWidget* frame = w->parentWidget() != nullptr &&
-                             qobject_cast<QMdiSubWindow*>(w->parentWidget()) != nullptr
-                         ? w->parentWidget()
-                         : w;
+    QWidget* frame =
+        w->parentWidget() != nullptr && qobject_cast<QMdiSubWindow*>(w->parentWidget()) != nullptr
+            ? w->parentWidget()
+            : w;
     return frame->grab().toImage();
 }
 
@@ -37,7 +37,7 @@ TEST_F(Shell, EditingWindowsDrawTheirManualPictures) {
     MainWindow& main = startAndWait();
     main.resize(1480, 1000);
     InstrumentData& data = harness->data();
-    const int rises[kStepsPerSequence] = {10, 30, 50, 70, 90, 70, 50, 30,
+    const int rises[kStepsPerSequence] = {10, 30, 50, 70, 90, 70,  50, 30,
                                           10, 20, 40, 60, 80, 100, 60, 20};
     for (int s = 0; s < kStepCount; ++s) {
         data.editBuffers[0][kFirstStepParameter + s] =
@@ -72,8 +72,8 @@ TEST_F(Shell, EditingWindowsDrawTheirManualPictures) {
         split[static_cast<std::size_t>(part * kComboSettingsPerPart + setting)] =
             static_cast<char>(value);
     };
-    const int zones[kPartCount][4] = {{0, 59, 1, 127}, {60, 127, 1, 127}, {48, 84, 100, 127},
-                                      {0, 127, 1, 127}};
+    const int zones[kPartCount][4] = {
+        {0, 59, 1, 127}, {60, 127, 1, 127}, {48, 84, 100, 127}, {0, 127, 1, 127}};
     for (int p = 0; p < kPartCount; ++p) {
         set(p, combo::kProgramSlot, p * 3);
         set(p, combo::kMidiChannel, p + 1);
