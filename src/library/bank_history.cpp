@@ -387,34 +387,30 @@ bool BankUndo::apply(const BankStep& step, bool undo) {
 }
 
 std::optional<BankStep> BankUndo::undo(BankWindow window, bool* refused) {
-    std::optional<BankStep> step = m_history.takeUndo(window);
-    if (!step) {
-        return std::nullopt;
-    }
-    if (!apply(*step, true)) {
-        if (refused != nullptr) {
-            *refused = true;
-        }
-        return std::nullopt;
-    }
-    BankStep copy = *step;
-    m_history.undone(std::move(*step));
-    return copy;
+    return move(window, true, refused);
 }
 
 std::optional<BankStep> BankUndo::redo(BankWindow window, bool* refused) {
-    std::optional<BankStep> step = m_history.takeRedo(window);
+    return move(window, false, refused);
+}
+
+std::optional<BankStep> BankUndo::move(BankWindow window, bool undo, bool* refused) {
+    std::optional<BankStep> step = undo ? m_history.takeUndo(window) : m_history.takeRedo(window);
     if (!step) {
         return std::nullopt;
     }
-    if (!apply(*step, false)) {
+    if (!apply(*step, undo)) {
         if (refused != nullptr) {
             *refused = true;
         }
         return std::nullopt;
     }
     BankStep copy = *step;
-    m_history.redone(std::move(*step));
+    if (undo) {
+        m_history.undone(std::move(*step));
+    } else {
+        m_history.redone(std::move(*step));
+    }
     return copy;
 }
 

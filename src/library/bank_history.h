@@ -136,6 +136,7 @@ public:
 
 private:
     bool apply(const BankStep& step, bool undo);
+    std::optional<BankStep> move(BankWindow window, bool undo, bool* refused);
 
     InstrumentData& m_data;
     BankHistory& m_history;
