@@ -27,8 +27,13 @@ function(veltrix_gtest name dir)
   # Tests that read committed files find them here; __FILE__ may be relative under ccache.
   target_compile_definitions(${name} PRIVATE VELTRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # A hung test fails after five minutes instead of holding the run for ctest's 25.
+  # VELTRIX_GTEST_LOCK names a resource the executable's tests must not share (one at a time).
+  set(lock)
+  if(VELTRIX_GTEST_LOCK)
+    set(lock RESOURCE_LOCK ${VELTRIX_GTEST_LOCK})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 ${lock})
 endfunction()
 
 # A GUI test executable: GoogleTest with a QApplication made by the shared main.

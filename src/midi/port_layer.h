@@ -39,9 +39,11 @@ inline constexpr std::size_t kMinSysExSize = 6; // anything shorter is taken as 
 // What an input may hold between the backend's thread and the UI thread. A UI thread held up
 // (a modal dialog, a slow redraw) while a device floods the input would otherwise fill memory
 // without end; beyond either bound a message is dropped, counted and reported, and the
-// backend's thread never waits.
-inline constexpr std::size_t kMaxWaitingMessages = 16384;
-inline constexpr std::size_t kMaxWaitingBytes = std::size_t{4} * 1024 * 1024;
+// backend's thread never waits. The bounds hold about fifty seconds of a USB device sending
+// 10,000 messages a second (ten times what a MIDI cable carries) while the UI thread is held
+// up, so a busy machine loses nothing that a real device sends; at most some 60 MiB wait.
+inline constexpr std::size_t kMaxWaitingMessages = std::size_t{1} << 19;
+inline constexpr std::size_t kMaxWaitingBytes = std::size_t{32} * 1024 * 1024;
 
 // What an input lost because the UI thread did not take it in time.
 struct InputLoss {
