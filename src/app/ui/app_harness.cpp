@@ -10,6 +10,7 @@
 
 #include "app/pick_menus.h"
 #include "app/ui/display_text.h"
+#include "app/ui/help_pages.h"
 #include "app/ui/help_window.h"
 #include "app/ui/keyboard_routing_filter.h"
 #include "app/ui/main_window.h"
@@ -83,6 +84,8 @@ AppHarness::AppHarness(std::filesystem::path dataFolder, MidiBackend& backend, O
     });
     m_keyFilter = std::make_unique<KeyboardRoutingFilter>(m_keys);
     qApp->installEventFilter(m_keyFilter.get());
+    qApp->installEventFilter(
+        new HelpKeyFilter([this](const QString& page) { showHelpPage(page); }, this));
     if (m_options.catchTerminationSignals) {
         m_signals = std::make_unique<TerminationSignals>();
         connect(m_signals.get(), &TerminationSignals::terminationRequested, this,
@@ -739,10 +742,14 @@ void AppHarness::modelRangesChanged() {
 }
 
 void AppHarness::showHelp(int topic) {
+    showHelpPage(helpPageOfTopic(topic));
+}
+
+void AppHarness::showHelpPage(const QString& page) {
     if (m_help == nullptr) {
         m_help = new HelpWindow();
     }
-    m_help->showTopic(topic);
+    m_help->showPage(page);
 }
 
 MainWindow* AppHarness::mainWindow() const {

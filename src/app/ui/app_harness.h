@@ -142,6 +142,8 @@ public:
     // The History item at a position of the main window's File menu.
     bool openRecentAllDataFile(int position);
     void showHelp(int topic);
+    // The manual's page by name ("program-editor"); the contents when there is none.
+    void showHelpPage(const QString& page);
     // After the model switch rebuilt the catalogue: windows take the new parameter ranges.
     void modelRangesChanged();
 

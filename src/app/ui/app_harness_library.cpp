@@ -146,7 +146,7 @@ void AppHarness::openPhantomBanks() {
             }
         };
         h.message = [this](const QString& text) { message(text.toStdString()); };
-        h.showHelp = [this] { showHelp(kHelpContents); };
+        h.showHelp = [this] { showHelpPage(QStringLiteral("phantom-banks")); };
         h.undo = [this](bool redo) { undoBankCommand(BankWindow::PhantomBanks, redo); };
         h.undoCaption = [this](bool redo) {
             return displayText(bankUndoCaption(BankWindow::PhantomBanks, redo));
@@ -175,7 +175,7 @@ void AppHarness::createSnapshotsWindow() {
     }
     SnapshotsWindow::Hooks h;
     h.beep = [] { dialogdetail::beep(); };
-    h.showHelp = [this] { showHelp(kHelpContents); };
+    h.showHelp = [this] { showHelpPage(QStringLiteral("snapshots")); };
     h.compareWithEditBuffer = [this](const Snapshot& snapshot, const QString& number) {
         ProgramRecord buffer;
         buffer.data = m_stores.program.editBufferData();

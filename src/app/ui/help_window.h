@@ -3,28 +3,45 @@
 #include <QWidget>
 
 class QTextBrowser;
+class QToolButton;
+class QUrl;
 
 namespace veltrix {
 
-// The editor's help: one page per topic number, shipped inside the program. Links between
-// pages stay in this window; addresses on the web go to the user's browser.
+// The editor's help: the user manual, one Markdown page per window with its pictures, shipped
+// inside the program. Links between pages stay in this window; addresses on the web go to the
+// user's browser. Back and Forward walk the pages seen, Contents opens the contents page.
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
     explicit HelpWindow(QWidget* parent = nullptr);
 
-    // Shows the page of the topic, or the contents when the topic has no page. Returns the
-    // topic shown.
+    // Shows a page by name ("program-editor"), or the contents when the program has no such
+    // page, and brings the window to the front. Returns the page shown.
+    QString showPage(const QString& page);
+    // Shows the page of a numbered topic. Returns the topic shown (the contents' for a number
+    // without a page).
     int showTopic(int topic);
-    [[nodiscard]] int currentTopic() const { return m_topic; }
+    // The page shown, by name, and the topic number that opens it (-1 for a page no number
+    // opens).
+    [[nodiscard]] QString currentPage() const;
+    [[nodiscard]] int currentTopic() const;
     [[nodiscard]] QTextBrowser* browser() const { return m_browser; }
 
-    [[nodiscard]] static QString topicAddress(int topic);
-    [[nodiscard]] static bool hasTopic(int topic);
+    // Runs a click on a link of the page shown.
+    void followLink(const QUrl& url);
 
 private:
+    void pageChanged();
+    void showPageList();
+    // Keeps the window usable above a modal dialog: while one runs, the window belongs to it.
+    void stayAboveModalDialog();
+
     QTextBrowser* m_browser = nullptr;
-    int m_topic = -1;
+    QToolButton* m_back = nullptr;
+    QToolButton* m_forward = nullptr;
+    QToolButton* m_contents = nullptr;
+    bool m_listShown = false; // the list of pages stands in for a missing contents page
 };
 
 } // namespace veltrix

@@ -1,44 +1,90 @@
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "app/ui/help_pages.h"
 #include "app/ui/help_window.h"
 #include "app/ui/keyboard_routing_filter.h"
+#include "library/ui/patch_view_window.h"
 #include "shell_fixture.h"
 
 namespace veltrix::testing {
 namespace {
 
+// The first-level heading of a page of the manual as the program carries it.
+QString headingOfPage(const QString& page) {
+    QFile f(manualPageAddress(page));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return {};
+    }
+    const QString text = QString::fromUtf8(f.readAll());
+    const auto match =
+        QRegularExpression(QStringLiteral("^# (.+)$"), QRegularExpression::MultilineOption)
+            .match(text);
+    return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
 TEST_F(Shell, HelpOpensTheShippedPageOfEachTopic) {
     startAndWait();
     struct Case {
         std::function<void(Shell&)> open;
-        int topic;
-        const char* heading;
+        const char* page;
     };
     const Case cases[] = {
-        {[](Shell& s) { s.trigger("mnuHelpContents"); }, 0, "Veltrix SoundEditor"},
-        {[](Shell& s) { s.trigger("mnuKeyboardAssignment"); }, 3, "Keyboard assignment"},
+        {[](Shell& s) { s.trigger("mnuHelpContents"); }, "index"},
+        {[](Shell& s) { s.trigger("mnuKeyboardAssignment"); }, "keyboard-and-mouse"},
         {[](Shell& s) {
              s.harness->midiSetupWindow()
                  ->findChild<QPushButton*>(QStringLiteral("cmdHelp"))
                  ->click();
          },
-         8, "MIDI setup"},
-        {[](Shell& s) { s.harness->showHelp(42); }, 0, "Veltrix SoundEditor"},
+         "midi-setup"},
+        {[](Shell& s) { s.harness->showHelp(kHelpSequencer); }, "sequencer"},
+        {[](Shell& s) { s.harness->showHelp(kHelpWaveEditor); }, "wave-shape-editor"},
+        {[](Shell& s) { s.harness->showHelp(42); }, "index"},
+        // F1 in the main window itself is its Help menu's "&Help Contents".
+        {[](Shell& s) {
+             s.harness->helpWindow()->close();
+             MainWindow* m = s.harness->mainWindow();
+             m->activateWindow();
+             m->setFocus();
+             QTest::keyClick(m, Qt::Key_F1);
+         },
+         "index"},
     };
     for (const auto& c : cases) {
         c.open(*this);
         HelpWindow* help = harness->helpWindow();
-        ASSERT_NE(help, nullptr);
-        EXPECT_TRUE(help->isVisible());
-        EXPECT_EQ(help->currentTopic(), c.topic);
-        EXPECT_TRUE(help->browser()->toPlainText().startsWith(QString::fromLatin1(c.heading)))
-            << help->browser()->toPlainText().left(60).toStdString();
+        ASSERT_NE(help, nullptr) << c.page;
+        EXPECT_TRUE(help->isVisible()) << c.page;
+        EXPECT_EQ(help->currentPage().toStdString(), c.page);
+        const QString heading = headingOfPage(QString::fromLatin1(c.page));
+        if (!heading.isEmpty()) {
+            EXPECT_TRUE(help->browser()->toPlainText().startsWith(heading))
+                << help->browser()->toPlainText().left(60).toStdString();
+        }
     }
-    emit harness->helpWindow()->browser()->anchorClicked(QUrl(QStringLiteral("topic_3.html")));
-    EXPECT_EQ(harness->helpWindow()->currentTopic(), 3);
+    // The numbers the windows open the help with, each to its page; a number without a page
+    // is the contents.
+    const std::pair<int, const char*> topics[] = {
+        {kHelpContents, "index"},
+        {kHelpKeyboardAssignment, "keyboard-and-mouse"},
+        {kHelpMidiSetup, "midi-setup"},
+        {kHelpSequencer, "sequencer"},
+        {kHelpWaveEditor, "wave-shape-editor"},
+        {kHelpPatchView, "patch-view"},
+        {42, "index"},
+    };
+    for (const auto& [topic, page] : topics) {
+        EXPECT_EQ(helpPageOfTopic(topic).toStdString(), page) << topic;
+    }
+    // A link to another page stays in the window.
+    emit harness->helpWindow()->browser()->anchorClicked(
+        QUrl(QStringLiteral("keyboard-and-mouse.md")));
+    EXPECT_EQ(harness->helpWindow()->currentPage().toStdString(), "keyboard-and-mouse");
 }
 
 // A window of a kind with shortcuts of its own, as a bank window registers itself.
