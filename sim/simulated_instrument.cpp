@@ -6,6 +6,7 @@
 #include "instrument/catalogue.h"
 #include "instrument/messages.h"
 #include "midi/clock_follower.h"
+#include "midi/os_update_check.h"
 
 namespace veltrix {
 
@@ -359,6 +360,79 @@ void SimulatedInstrument::receive(const Bytes& message) {
     if (message.empty()) {
         return;
     }
+    // Only an update comes cut anywhere; any other message arrives whole or is ignored whole.
+    const bool update = message.size() > kHeaderSize && message.front() == kSysExStart &&
+                        (message[kHeaderSize] == osupdate::kHeaderOpcode ||
+                         message[kHeaderSize] == osupdate::kBlockOpcode);
+    if (!m_partial.empty() || update) {
+        gather(message);
+        return;
+    }
+    receiveWhole(message);
+}
+
+void SimulatedInstrument::gather(const Bytes& bytes) {
+    for (const std::uint8_t b : bytes) {
+        if (b == kSysExStart) {
+            if (!m_partial.empty()) {
+                ++m_ignored; // a message broken off by the next one
+            }
+            m_partial = {b};
+        } else if (!m_partial.empty()) {
+            m_partial.push_back(b);
+            if (b == kSysExEnd) {
+                const Bytes whole = std::move(m_partial);
+                m_partial.clear();
+                receiveWhole(whole);
+            }
+        } else if (b >= kMidiClock) {
+            receiveWhole({b}); // real-time bytes may fall between pieces
+        }
+    }
+}
+
+bool SimulatedInstrument::takeUpdate(const Bytes& message) {
+    constexpr std::size_t kFamilyAt = 5;
+    constexpr int kSevenBits = 128;
+    const std::uint8_t op = message[kHeaderSize];
+    if (op == osupdate::kHeaderOpcode && message.size() == osupdate::kHeaderSize) {
+        m_update = PendingUpdate{};
+        m_update.family = message[kFamilyAt];
+        m_update.part = message[kFamilyAt + 1];
+        // The reply carries each version minor first: PIC in 11..12, DSP in 13..14.
+        m_update.version = m_version;
+        const std::size_t at = m_update.part == 0 ? 0 : 2;
+        m_update.version[at] = message[kFamilyAt + 3];
+        m_update.version[at + 1] = message[kFamilyAt + 2];
+        m_update.blocks = message[kFamilyAt + 4] + kSevenBits * std::size_t{message[kFamilyAt + 5]};
+        return true;
+    }
+    if (op != osupdate::kBlockOpcode || message.size() < osupdate::kBlockOverhead ||
+        m_update.family == 0) {
+        return false;
+    }
+    int sum = 0;
+    for (std::size_t i = kHeaderSize + 1; i + 1 < message.size(); ++i) {
+        sum += message[i];
+    }
+    const std::size_t number =
+        message[kHeaderSize + 1] + kSevenBits * std::size_t{message[kHeaderSize + 2]};
+    if (sum % kSevenBits != 0 || number != m_update.received) {
+        m_update.broken = true;
+    }
+    ++m_update.received;
+    const int ownFamily =
+        m_model == InstrumentModel::PolyVeltrix ? kPolyModelByte : kVeltrixModelByte;
+    if (m_update.received == m_update.blocks && !m_update.broken && m_update.family == ownFamily) {
+        m_version = m_update.version;
+    }
+    if (m_update.received >= m_update.blocks) {
+        m_update = PendingUpdate{};
+    }
+    return true;
+}
+
+void SimulatedInstrument::receiveWhole(const Bytes& message) {
     switch (message[0]) {
     case kMidiStart:
     case kMidiContinue:
@@ -383,6 +457,9 @@ void SimulatedInstrument::receive(const Bytes& message) {
         return;
     }
     const std::uint8_t op = message[4];
+    if (takeUpdate(message)) {
+        return;
+    }
     switch (op) {
     case opcode::kRequestProgram:
     case opcode::kRequestName:

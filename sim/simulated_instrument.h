@@ -35,6 +35,7 @@ public:
     void setModel(InstrumentModel model) { m_model = model; }
     [[nodiscard]] InstrumentModel model() const { return m_model; }
     void setVersion(Version version) { m_version = version; }
+    [[nodiscard]] const Version& version() const { return m_version; }
     // The byte in position 7 of the inquiry reply; normally the model's (32 or 33).
     void setModelByteOverride(int byte) { m_modelByteOverride = byte; }
     // A test switch: every Program dump stored into this slot from now on keeps a wrong value
@@ -45,7 +46,8 @@ public:
         m_corruptSlot = slot;
     }
 
-    // One message arriving at the instrument's MIDI in.
+    // One message arriving at the instrument's MIDI in. An operating-system update arrives in
+    // pieces cut anywhere, so SysEx bytes are gathered across calls until each message ends.
     void receive(const Bytes& message);
 
     // --- memory ---
@@ -75,6 +77,20 @@ public:
     void pressPart(int part);
 
 private:
+    struct PendingUpdate {
+        int family = 0;
+        int part = 0;
+        Version version{};
+        std::size_t blocks = 0;
+        std::size_t received = 0;
+        bool broken = false;
+    };
+
+    void receiveWhole(const Bytes& message);
+    void gather(const Bytes& bytes);
+    // An update header or block (os_update_check.h): the new version is taken once every
+    // announced block has arrived whole, for this model.
+    bool takeUpdate(const Bytes& message);
     void send(const Bytes& message);
     void answerRequest(std::uint8_t op, const Bytes& message);
     bool applyFamilyMessage(const Bytes& message);
@@ -103,6 +119,8 @@ private:
     bool m_running = false;
     int m_resets = 0;
     int m_ignored = 0;
+    Bytes m_partial; // a SysEx message whose end has not arrived yet
+    PendingUpdate m_update;
 };
 
 } // namespace veltrix

@@ -6,10 +6,18 @@
 //   BulkTransmitWindow window(engine, parent);
 //   window.runJob(bulkjob::kEverything);          // menu "Transmit All Data"
 //   window.runPhantomDump(phantomBank, bank);     // "Dump Bank To Bank X"
+//
+// For the OS update the window shows what the checked file holds above its status line, and
+// Start asks the user's confirmation before anything goes.
+
+#include <QString>
+#include <functional>
 
 #include "instrument/instrument_data.h"
 #include "midi/bulk_transmit.h"
 #include "midi/ui/bulk_transfer_window.h"
+
+class QLabel;
 
 namespace veltrix {
 
@@ -25,10 +33,19 @@ public:
 
     [[nodiscard]] BulkTransmitEngine& engine() const { return m_engine; }
 
+    // The update the next opening sends: what the file holds, and the question Start asks
+    // (an empty question: Start sends at once).
+    void setOsUpdatePlan(const QString& summary, const QString& question);
+    // How Start asks; the default is the editor's notice box with OK and Cancel.
+    void setConfirmation(std::function<bool(const QString& question)> confirm) {
+        m_confirm = std::move(confirm);
+    }
+    void displayChanged() override;
+
 protected:
     [[nodiscard]] const BulkDisplay& engineDisplay() const override { return m_engine.display(); }
     void engineOpen() override { m_engine.open(); }
-    void engineStart() override { m_engine.start(); }
+    void engineStart() override;
     void enginePacing(int value) override { m_engine.setPacing(value); }
     bool engineClose() override { return m_engine.close(); }
     void engineStop() override { m_engine.stop(); }
@@ -36,6 +53,9 @@ protected:
 
 private:
     BulkTransmitEngine& m_engine;
+    QLabel* m_updateFile = nullptr;
+    QString m_question;
+    std::function<bool(const QString&)> m_confirm;
 };
 
 } // namespace veltrix

@@ -1,8 +1,10 @@
 #include "midi/ui/os_update_window.h"
 
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTimer>
 
 #include "app/ui/message_dialogs.h"
 #include "midi/os_update.h"
@@ -24,6 +26,8 @@ QString qtNameFilter(const QString& filter) {
     }
     return filters.join(QStringLiteral(";;"));
 }
+
+OsUpdateCommand::OsUpdateCommand(BulkTransmitWindow& window) : OsUpdateCommand(window, Hooks{}) {}
 
 OsUpdateCommand::OsUpdateCommand(BulkTransmitWindow& window, Hooks hooks)
     : m_window(window), m_hooks(std::move(hooks)) {}
@@ -65,7 +69,33 @@ void OsUpdateCommand::run() {
         return std::filesystem::path(path.toStdWString());
     };
     steps.runTransmitWindow = [this] { m_window.exec(); };
+    if (m_hooks.model) {
+        steps.model = m_hooks.model();
+    }
+    steps.showPlan = [this](const std::string& summary, const std::string& question) {
+        m_window.setOsUpdatePlan(QString::fromStdString(summary), QString::fromStdString(question));
+    };
+    if (m_hooks.sendToInstrument && m_hooks.watchInquiryReplies) {
+        steps.askVersion = [this]() -> std::optional<DeviceInquiryReply> {
+            std::optional<DeviceInquiryReply> reply;
+            QEventLoop loop;
+            m_hooks.watchInquiryReplies([&reply, &loop](const Bytes& message) {
+                if (!reply) {
+                    reply = parseDeviceInquiryReply(message);
+                    loop.quit();
+                }
+            });
+            m_hooks.sendToInstrument(msg::deviceInquiry());
+            if (!reply) {
+                QTimer::singleShot(m_hooks.versionWaitMs, &loop, &QEventLoop::quit);
+                loop.exec();
+            }
+            m_hooks.watchInquiryReplies({});
+            return reply;
+        };
+    }
     runOsUpdate(m_window.engine(), steps);
+    m_window.setOsUpdatePlan({}, {});
 }
 
 } // namespace veltrix

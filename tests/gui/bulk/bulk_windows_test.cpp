@@ -140,10 +140,22 @@ protected:
             std::filesystem::remove(f);
         }
     }
+    // Veltrix SysEx of exactly n bytes (n >= 6), in messages of at most 500 bytes.
     static void write(const std::string& path, std::size_t n) {
+        constexpr std::size_t kMessage = 500;
+        constexpr std::size_t kSmallest = 6;
         std::ofstream out(path, std::ios::binary);
-        for (std::size_t i = 0; i < n; ++i) {
-            out.put(static_cast<char>(i % 128));
+        for (std::size_t left = n; left > 0;) {
+            const std::size_t size = left >= kMessage + kSmallest ? kMessage : left;
+            for (const std::uint8_t b :
+                 {kSysExStart, kManufacturer, kInstrumentId, kFormatVersion, std::uint8_t{0x72}}) {
+                out.put(static_cast<char>(b));
+            }
+            for (std::size_t i = 6; i < size; ++i) {
+                out.put(static_cast<char>(i % 128));
+            }
+            out.put(static_cast<char>(kSysExEnd));
+            left -= size;
         }
     }
 
@@ -156,6 +168,8 @@ protected:
                 EXPECT_FALSE(child<QLabel>(d, "lblPacing")->isVisible());
                 EXPECT_FALSE(child<QProgressBar>(d, "prgProgress")->isVisible());
                 EXPECT_TRUE(child<QPushButton>(d, "cmdStart")->isEnabled());
+                // Start asks before the update goes.
+                whenModalShown("msbo", [](QWidget* q) { clickButton(q, "cmdOK"); });
                 clickButton(d, "cmdStart");
                 EXPECT_EQ(text(d, "lblStatus"), "Transmiting... DO NOT TURN OFF YOUR VELTRIX!");
                 EXPECT_FALSE(child<QPushButton>(d, "cmdStart")->isEnabled());
