@@ -39,6 +39,24 @@ void drawFreeHand(WavePoints& wave, WaveSpot at) {
     sample(wave, at.x) = kWaveTop - at.y;
 }
 
+void drawFreeHandStroke(WavePoints& wave, WaveSpot from, WaveSpot to) {
+    if (from.x == to.x) {
+        drawFreeHand(wave, to);
+        return;
+    }
+    const double first = kWaveTop - from.y;
+    const double last = kWaveTop - to.y;
+    const int step = to.x > from.x ? 1 : -1;
+    const double span = to.x - from.x;
+    for (int i = from.x;; i += step) {
+        sample(wave, i) =
+            static_cast<double>(std::lround(first + (last - first) * (i - from.x) / span));
+        if (i == to.x) {
+            break;
+        }
+    }
+}
+
 void drawLine(WavePoints& wave, WaveSpot start, WaveSpot end) {
     if (start.x == end.x) {
         return;

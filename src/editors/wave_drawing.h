@@ -30,6 +30,10 @@ WaveSpot waveSpot(double px, double py, double width, double height);
 double waveY(double value, double height);
 
 void drawFreeHand(WavePoints& wave, WaveSpot at);
+// A Free Hand move from one pointer position to the next: a fast mouse skips samples between
+// its reports, so every sample from `from` to `to` (either direction) takes its value on the
+// straight line between the two, rounded to a whole number; both ends are exact.
+void drawFreeHandStroke(WavePoints& wave, WaveSpot from, WaveSpot to);
 // A straight line between two spots, drawn left to right whichever way the mouse went; a line
 // with both ends on one sample changes nothing.
 void drawLine(WavePoints& wave, WaveSpot start, WaveSpot end);

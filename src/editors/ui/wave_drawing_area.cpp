@@ -11,6 +11,7 @@ namespace veltrix {
 namespace {
 constexpr QSize kHint(520, 300);
 constexpr double kWaveLineWidth = 2.0;
+constexpr double kMarkerRadius = 3.0;
 } // namespace
 
 WaveDrawingArea::WaveDrawingArea(WavePoints& wave, QWidget* parent)
@@ -35,6 +36,13 @@ QPointF WaveDrawingArea::pixelOf(WaveSpot spot) const {
             (spot.y + 0.5) * height() / kDrawingHeightUnits};
 }
 
+void WaveDrawingArea::markSample(int sample) {
+    if (sample != m_marked) {
+        m_marked = sample;
+        update();
+    }
+}
+
 void WaveDrawingArea::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), theme::colour(theme::Colour::WaveArea));
@@ -51,6 +59,18 @@ void WaveDrawingArea::paintEvent(QPaintEvent*) {
     }
     p.setPen(QPen(theme::colour(theme::Colour::WaveLine), kWaveLineWidth));
     p.drawPolyline(line);
+    if (m_marked >= 0 && m_marked < kWavePointCount) {
+        // The scroll bar's sample: a thin upright line through it and a dot on the wave.
+        const double x = (m_marked + 0.5) * unit;
+        const QColor marker = theme::colour(theme::Colour::WaveRubberLine);
+        p.setPen(QPen(marker, 1, Qt::DotLine));
+        p.drawLine(QPointF(x, 0), QPointF(x, h));
+        p.setPen(Qt::NoPen);
+        p.setBrush(marker);
+        p.drawEllipse(QPointF(x, waveY(m_wave[static_cast<std::size_t>(m_marked)], h)),
+                      kMarkerRadius, kMarkerRadius);
+        p.setBrush(Qt::NoBrush);
+    }
     if (m_lineStart) {
         p.setPen(QPen(theme::colour(theme::Colour::WaveRubberLine), 1, Qt::DashLine));
         p.drawLine(pixelOf(*m_lineStart), pixelOf(m_lineEnd));
@@ -68,6 +88,7 @@ void WaveDrawingArea::mousePressEvent(QMouseEvent* event) {
     }
     m_drawing = true;
     m_lineStart.reset();
+    m_lastFree.reset();
     drawTo(spotOf(event->position()));
 }
 
@@ -86,7 +107,8 @@ void WaveDrawingArea::drawTo(WaveSpot at) {
         }
         m_lineEnd = at;
     } else {
-        drawFreeHand(m_wave, at);
+        drawFreeHandStroke(m_wave, m_lastFree.value_or(at), at);
+        m_lastFree = at;
     }
     emit pointerAt(at);
     update();
@@ -98,6 +120,7 @@ void WaveDrawingArea::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     m_drawing = false;
+    m_lastFree.reset();
     if (m_lineStart) {
         drawLine(m_wave, *m_lineStart, spotOf(event->position()));
         m_lineStart.reset();

@@ -25,6 +25,9 @@ public:
     // The pixel position of a spot, for tests and for the rubber line.
     [[nodiscard]] QPointF pixelOf(WaveSpot spot) const;
     [[nodiscard]] bool rubberLineShown() const { return m_lineStart.has_value(); }
+    // The sample chosen with the scroll bar below the area, drawn as a marker; -1 for none.
+    void markSample(int sample);
+    [[nodiscard]] int markedSample() const { return m_marked; }
     [[nodiscard]] QSize sizeHint() const override;
 
 signals:
@@ -47,6 +50,9 @@ private:
     bool m_drawing = false;
     std::optional<WaveSpot> m_lineStart;
     WaveSpot m_lineEnd;
+    // The Free Hand stroke's last pointer position, joined to the next one.
+    std::optional<WaveSpot> m_lastFree;
+    int m_marked = -1;
 };
 
 } // namespace veltrix

@@ -288,9 +288,15 @@ QWidget* WaveEditorWindow::buildCentre() {
     m_sampleScroll = new QScrollBar(Qt::Horizontal);
     m_sampleScroll->setObjectName(QStringLiteral("SampleScroll"));
     m_sampleScroll->setRange(0, kLastSample);
-    m_sampleScroll->setToolTip(QStringLiteral("Sample"));
-    connect(m_sampleScroll, &QScrollBar::valueChanged, this,
-            [this](int i) { showStatus(i, m_wave[static_cast<std::size_t>(i)]); });
+    m_sampleScroll->setToolTip(
+        QStringLiteral("Sample: choose a sample to read its number and value above the drawing"));
+    m_sampleScroll->setAccessibleName(QStringLiteral("Sample"));
+    m_sampleScroll->setFocusPolicy(Qt::StrongFocus);
+    connect(m_sampleScroll, &QScrollBar::valueChanged, this, [this](int i) {
+        m_drawing->markSample(i);
+        showStatus(i, m_wave[static_cast<std::size_t>(i)]);
+    });
+    m_drawing->markSample(m_sampleScroll->value());
     left->addWidget(m_sampleScroll);
 
     auto* bottom = new QHBoxLayout;

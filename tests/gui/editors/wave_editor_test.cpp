@@ -147,6 +147,69 @@ TEST_F(WaveEditorTest, FreeHandSetsTheSampleUnderThePointer) {
     EXPECT_TRUE(f.port.sent.empty()) << "without auto-send nothing leaves";
 }
 
+TEST_F(WaveEditorTest, AFastFreeHandStrokeLeavesNoGap) {
+    // The mouse reports only three positions, far apart: top at sample 10, bottom at 30, then
+    // back to the top at 20. Every sample from 10 to 30 follows the stroke.
+    const auto dragTo = [this](QPoint pixel) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(pixel), area()->mapToGlobal(QPointF(pixel)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area(), &move);
+    };
+    choosePreset(0); // RESET
+    QTest::mousePress(area(), Qt::LeftButton, {}, at(10, 0));
+    dragTo(at(30, kAreaHeight - 1));
+    dragTo(at(20, 0));
+    QTest::mouseRelease(area(), Qt::LeftButton, {}, at(20, 0));
+    for (int i = 10; i < 30; ++i) {
+        EXPECT_NE(sample(i), kWaveCentre) << "sample " << i << " was skipped";
+    }
+    EXPECT_EQ(sample(10), 65535);
+    EXPECT_EQ(sample(20), 65535) << "the way back drew over the way out";
+    EXPECT_EQ(sample(30), 0);
+    EXPECT_LT(sample(25), sample(21)) << "between 20 and 30 the line falls";
+    EXPECT_EQ(sample(9), kWaveCentre);
+    EXPECT_EQ(sample(31), kWaveCentre);
+    // A new stroke starts afresh: it is not joined to where the last one ended.
+    QTest::mousePress(area(), Qt::LeftButton, {}, at(60, 0));
+    QTest::mouseRelease(area(), Qt::LeftButton, {}, at(60, 0));
+    EXPECT_EQ(sample(40), kWaveCentre);
+    EXPECT_EQ(sample(60), 65535);
+}
+
+TEST_F(WaveEditorTest, TheScrollBarChoosesTheSampleShownAndMarked) {
+    auto* scroll = named<QScrollBar>(QStringLiteral("SampleScroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    EXPECT_FALSE(scroll->accessibleName().isEmpty());
+    for (const int i : {0, 57, 127}) {
+        scroll->setValue(i);
+        EXPECT_EQ(area()->markedSample(), i);
+        EXPECT_EQ(named<QLabel>(QStringLiteral("SampleStatus"))->text(),
+                  QStringLiteral("Sample: %1").arg(i));
+        EXPECT_EQ(named<QLabel>(QStringLiteral("ValueStatus"))->text(),
+                  QStringLiteral("Value: %1").arg(static_cast<long>(sample(i))));
+    }
+    // A step of the scroll bar moves the marker, and a stroke through the chosen sample
+    // updates its value.
+    scroll->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(scroll->value(), 126);
+    EXPECT_EQ(area()->markedSample(), 126);
+    QTest::mousePress(area(), Qt::LeftButton, {}, at(126, kAreaHeight - 1));
+    QTest::mouseRelease(area(), Qt::LeftButton, {}, at(126, kAreaHeight - 1));
+    EXPECT_EQ(named<QLabel>(QStringLiteral("SampleStatus"))->text(), QStringLiteral("Sample: 126"));
+    EXPECT_EQ(named<QLabel>(QStringLiteral("ValueStatus"))->text(), QStringLiteral("Value: 0"));
+    // The marker is drawn: the picture at the chosen sample differs from a sample beside it.
+    const QImage withMarker = area()->grab().toImage();
+    scroll->setValue(100);
+    const QImage moved = area()->grab().toImage();
+    const int x = static_cast<int>(area()->pixelOf({126, 0}).x());
+    bool differs = false;
+    for (int y = 0; y < kAreaHeight / 3 && !differs; ++y) {
+        differs = withMarker.pixel(x, y) != moved.pixel(x, y);
+    }
+    EXPECT_TRUE(differs) << "no marker drawn at the chosen sample";
+}
+
 TEST_F(WaveEditorTest, LineFollowsTheIntegerRulesEitherWay) {
     trigger("mnuLine");
     EXPECT_EQ(area()->tool(), WaveDrawingArea::Tool::Line);

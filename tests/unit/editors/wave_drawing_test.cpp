@@ -40,6 +40,51 @@ TEST(WaveDrawing, FreeHandSetsTheSampleUnderThePointer) {
     EXPECT_EQ(w[5], kWaveCentre);
 }
 
+TEST(WaveDrawing, AFreeHandStrokeJoinsItsPointerPositions) {
+    // A fast mouse reports positions far apart: the samples between take the straight line
+    // from one to the next, whichever way the stroke goes; nothing outside it changes.
+    struct Case {
+        WaveSpot from, to;
+        int firstChanged, lastChanged;
+        std::vector<std::pair<int, double>> samples;
+    };
+    const std::vector<Case> cases = {
+        {{10, 65535},
+         {20, 0},
+         10,
+         20,
+         {{10, 0}, {11, 6554}, {15, 32768}, {19, 58982}, {20, 65535}}},
+        {{20, 0},
+         {10, 65535},
+         10,
+         20,
+         {{10, 0}, {11, 6554}, {15, 32768}, {19, 58982}, {20, 65535}}},
+        {{0, 0}, {127, 0}, 0, 127, {{0, 65535}, {64, 65535}, {127, 65535}}},
+        {{40, 1000}, {41, 3000}, 40, 41, {{40, 64535}, {41, 62535}}},
+        {{50, 100}, {50, 200}, 50, 50, {{50, 65335}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from.x) + " -> " + std::to_string(c.to.x));
+        WavePoints w = flat(kWaveCentre - 1);
+        drawFreeHandStroke(w, c.from, c.to);
+        for (const auto& [i, v] : c.samples) {
+            EXPECT_EQ(w[static_cast<std::size_t>(i)], v) << "sample " << i;
+        }
+        for (int i = 0; i < kWavePointCount; ++i) {
+            const bool inside = i >= c.firstChanged && i <= c.lastChanged;
+            if (!inside) {
+                EXPECT_EQ(w[static_cast<std::size_t>(i)], kWaveCentre - 1) << "sample " << i;
+            } else if (i > c.firstChanged && i < c.lastChanged) {
+                // Strictly between the ends: between their values, so no sample is left out.
+                const double a = w[static_cast<std::size_t>(c.firstChanged)];
+                const double b = w[static_cast<std::size_t>(c.lastChanged)];
+                EXPECT_GE(w[static_cast<std::size_t>(i)], std::min(a, b)) << "sample " << i;
+                EXPECT_LE(w[static_cast<std::size_t>(i)], std::max(a, b)) << "sample " << i;
+            }
+        }
+    }
+}
+
 TEST(WaveDrawing, LinesFollowTheIntegerSlope) {
     std::vector<double> expected;
     for (int i = 10; i <= 20; ++i) {
