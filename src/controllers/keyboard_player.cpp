@@ -123,6 +123,14 @@ void KeyboardPlayer::allNotesOff() {
     for (int n = 0; n < kChannelCount; ++n) {
         m_sender.send(byte(kControlChange + n), kAllNotesOffController, 0);
     }
+    bool silenced = false;
+    for (HeldNote& held : m_held) {
+        silenced = silenced || held.sounding;
+        held.sounding = false;
+    }
+    if (silenced) {
+        keyboardNotesChanged();
+    }
 }
 
 int KeyboardPlayer::channel() const {
@@ -139,13 +147,19 @@ void KeyboardPlayer::noteOff(int note, int channel) {
 }
 
 void KeyboardPlayer::releaseAll() {
+    bool released = false;
     for (HeldNote& held : m_held) {
         if (held.down) {
             noteOff(held.note, held.channel);
+            released = released || held.sounding;
             held.down = false;
+            held.sounding = false;
         }
     }
     pianoHovered();
+    if (released) {
+        keyboardNotesChanged();
+    }
 }
 
 void KeyboardPlayer::panic() {
@@ -163,8 +177,10 @@ void KeyboardPlayer::panic() {
     // Every note is off now: a key released later has nothing left to end.
     for (HeldNote& held : m_held) {
         held.down = false;
+        held.sounding = false;
     }
     m_sounding.clear();
+    keyboardNotesChanged();
     run(m_hooks.panicked);
 }
 
@@ -182,7 +198,8 @@ bool KeyboardPlayer::keyPressed(int code) {
         const int note = m_octaveBase + key.argument;
         const int channel = this->channel();
         noteOn(note, channel);
-        held = {true, note, channel};
+        held = {true, true, note, channel};
+        keyboardNotesChanged();
         showFieldA("Play Chn: " + std::to_string(channel + 1) + " Key: " +
                    Catalogue::noteName(note) + " Vel: " + std::to_string(m_values.velocity));
         return true;
@@ -256,8 +273,23 @@ bool KeyboardPlayer::keyReleased(int code) {
         return true;
     }
     noteOff(held.note, held.channel);
+    const bool wasSounding = held.sounding;
     held.down = false;
+    held.sounding = false;
+    if (wasSounding) {
+        keyboardNotesChanged();
+    }
     return true;
+}
+
+std::vector<int> KeyboardPlayer::keyboardNotes() const {
+    std::vector<int> notes;
+    for (const HeldNote& held : m_held) {
+        if (held.down && held.sounding) {
+            notes.push_back(held.note);
+        }
+    }
+    return notes;
 }
 
 std::vector<int> KeyboardPlayer::soundingPianoKeys() const {

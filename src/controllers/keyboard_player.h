@@ -114,6 +114,9 @@ public:
         std::function<void(int channel)> channelChanged;
         // After a panic: the windows that show bent controllers show them at rest.
         std::function<void()> panicked;
+        // The notes the computer keyboard holds sounding changed (a key went down or up, or
+        // an all-notes-off or panic silenced them): the piano shows them.
+        std::function<void()> keyboardNotesChanged;
     };
 
     KeyboardPlayer(ShortMessageSender& sender, Views& views, PlayValues values);
@@ -140,6 +143,9 @@ public:
     // The pointer moved over the piano with no button held: every sounding key ends.
     void pianoHovered();
     [[nodiscard]] std::vector<int> soundingPianoKeys() const;
+    // The notes of the computer-keyboard keys held down whose notes still sound, each as its
+    // note-on played it (an octave change while a key is held does not move it).
+    [[nodiscard]] std::vector<int> keyboardNotes() const;
 
     [[nodiscard]] int octaveBase() const { return m_octaveBase; }
     // The play channel as the senders use it, always 0..15.
@@ -151,6 +157,9 @@ public:
 private:
     struct HeldNote {
         bool down = false;
+        // Cleared by an all-notes-off while the key stays down: the note no longer sounds,
+        // yet the key's repeats must not start it again.
+        bool sounding = false;
         int note = 0;
         int channel = 0;
     };
@@ -163,6 +172,7 @@ private:
     void noteOn(int note, int channel);
     void noteOff(int note, int channel);
     void showFieldA(const std::string& text) const;
+    void keyboardNotesChanged() const { run(m_hooks.keyboardNotesChanged); }
     static void run(const std::function<void()>& hook) {
         if (hook) {
             hook();

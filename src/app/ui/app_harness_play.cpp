@@ -92,6 +92,11 @@ void AppHarness::wirePlay() {
             m_piano->update();
         }
     };
+    keys.keyboardNotesChanged = [this] {
+        if (m_piano != nullptr) {
+            m_piano->update();
+        }
+    };
     keys.channelChanged = [this](int channel) {
         if (m_main != nullptr) {
             m_main->channelSlider()->setValue(channel);

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <array>
+
 #include "app/ui/theme.h"
 #include "controllers/keyboard_player.h"
 #include "instrument/catalogue.h"
@@ -93,6 +95,14 @@ void PianoKeys::paintEvent(QPaintEvent*) {
     QFont label = font();
     label.setPixelSize(9);
     p.setFont(label);
+    // Keys held on the computer keyboard are drawn pressed down, in the sounding colour.
+    std::array<bool, kPianoKeyCount> down{};
+    for (int note : m_player.keyboardNotes()) {
+        if (note >= 0 && note < kPianoKeyCount) {
+            down[static_cast<std::size_t>(note)] = true;
+        }
+    }
+    const QColor pressed = theme::colour(theme::Colour::PianoKeySounding);
     for (int pass = 0; pass < 2; ++pass) {
         for (int k = 0; k < kPianoKeyCount; ++k) {
             if (isBlack(k) != (pass == 1)) {
@@ -100,7 +110,9 @@ void PianoKeys::paintEvent(QPaintEvent*) {
             }
             const QRectF r = keyRect(k).adjusted(0.5, 0.5, -0.5, -0.5);
             p.setPen(QPen(outline, 1));
-            p.setBrush(pass == 0 ? whiteKey : blackKey);
+            p.setBrush(down[static_cast<std::size_t>(k)] ? pressed
+                       : pass == 0                       ? whiteKey
+                                                         : blackKey);
             p.drawRoundedRect(r, 2, 2);
             if (pass == 0 && k % kKeysPerOctave == 0 && r.width() >= kLabelFromWidth) {
                 p.setPen(blackKey);

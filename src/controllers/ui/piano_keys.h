@@ -2,7 +2,8 @@
 
 // `PianoG`: the virtual piano's 128 keys across the bottom of the main window. Pressing the
 // mouse on a key starts a drag that plays every key the pointer passes; the keys keep sounding,
-// with an orange border, until the pointer next moves over the piano without a button.
+// with an orange border, until the pointer next moves over the piano without a button. Notes
+// played on the computer keyboard show as keys held down, in orange, until they end.
 
 #include <QRectF>
 #include <QWidget>

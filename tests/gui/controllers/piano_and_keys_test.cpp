@@ -2,6 +2,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include "app/ui/theme.h"
 #include "editors/ui/program_editor_window.h"
 #include "instrument/messages.h"
 #include "play_fixture.h"
@@ -139,6 +140,82 @@ TEST_F(Play, ClosingTheEditorSilencesEveryChannel) {
     ASSERT_EQ(sent.size(), 16U);
     EXPECT_EQ(sent.front(), threeBytes(0xB0, 123, 0));
     EXPECT_EQ(sent.back(), threeBytes(0xBF, 123, 0));
+}
+
+// Whether the piano shows key k pressed down: the colour just below the black keys, where no
+// black key lies over a white one and above the octave's name written on its C.
+bool shownDown(PianoKeys* piano, int key) {
+    const QImage picture = piano->grab().toImage();
+    const QRectF r = piano->keyRect(key);
+    const QPoint at(static_cast<int>(r.center().x()),
+                    static_cast<int>(r.top() + r.height() * 0.65));
+    return QColor(picture.pixel(at)) == theme::colour(theme::Colour::PianoKeySounding);
+}
+
+TEST_F(Play, KeysTypedOnTheComputerKeyboardShowOnThePiano) {
+    MainWindow& main = startAndWait();
+    main.resize(1400, 900);
+    trigger("mnuVPiano");
+    QApplication::processEvents();
+    PianoKeys* piano = harness->pianoKeys();
+    ASSERT_NE(piano, nullptr);
+    piano->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([piano] { return piano->hasFocus(); }, 2000));
+    // X is the octave's C, C its D; the octave starts at 48 ("Octave 2").
+    enum class End { KeyUp, Space, Panic, OctaveChangedThenKeyUp };
+    const std::pair<End, const char*> ends[] = {
+        {End::KeyUp, "key released"},
+        {End::Space, "all notes off"},
+        {End::Panic, "panic"},
+        {End::OctaveChangedThenKeyUp, "octave changed while held"},
+    };
+    for (const auto& [end, what] : ends) {
+        SCOPED_TRACE(what);
+        QTest::keyPress(piano, Qt::Key_T); // back to octave 2
+        EXPECT_FALSE(shownDown(piano, 48));
+        QTest::keyPress(piano, Qt::Key_X);
+        QTest::keyPress(piano, Qt::Key_C);
+        EXPECT_TRUE(shownDown(piano, 48));
+        EXPECT_TRUE(shownDown(piano, 50));
+        EXPECT_FALSE(shownDown(piano, 49)) << "a black key between stays up";
+        switch (end) {
+        case End::KeyUp:
+            QTest::keyRelease(piano, Qt::Key_X);
+            EXPECT_FALSE(shownDown(piano, 48));
+            EXPECT_TRUE(shownDown(piano, 50)) << "C is still held";
+            QTest::keyRelease(piano, Qt::Key_C);
+            break;
+        case End::Space:
+            QTest::keyClick(piano, Qt::Key_Space);
+            EXPECT_FALSE(shownDown(piano, 48));
+            // The keys are still down: their repeats start nothing, their release ends it.
+            QTest::keyPress(piano, Qt::Key_X, Qt::NoModifier, -1);
+            EXPECT_FALSE(shownDown(piano, 48));
+            QTest::keyRelease(piano, Qt::Key_X);
+            QTest::keyRelease(piano, Qt::Key_C);
+            break;
+        case End::Panic:
+            trigger("mnuPanic");
+            EXPECT_FALSE(shownDown(piano, 48));
+            QTest::keyRelease(piano, Qt::Key_X);
+            QTest::keyRelease(piano, Qt::Key_C);
+            break;
+        case End::OctaveChangedThenKeyUp:
+            QTest::keyPress(piano, Qt::Key_Y); // octave 3: what sounds stays where it is
+            EXPECT_TRUE(shownDown(piano, 48));
+            EXPECT_FALSE(shownDown(piano, 60));
+            QTest::keyRelease(piano, Qt::Key_X);
+            QTest::keyRelease(piano, Qt::Key_C);
+            EXPECT_FALSE(shownDown(piano, 48));
+            QTest::keyPress(piano, Qt::Key_X);
+            EXPECT_TRUE(shownDown(piano, 60)) << "the next X plays the new octave";
+            QTest::keyRelease(piano, Qt::Key_X);
+            EXPECT_FALSE(shownDown(piano, 60));
+            break;
+        }
+        EXPECT_FALSE(shownDown(piano, 48));
+        EXPECT_FALSE(shownDown(piano, 50));
+    }
 }
 
 } // namespace

@@ -34,12 +34,14 @@ TEST_F(Play, PerformanceWindowsRenderIntoPictures) {
     for (int key : {48, 52, 55, 60}) {
         harness->performance().player.pianoDraggedOver(key);
     }
+    harness->performance().player.keyPressed('M'); // A3 held on the computer keyboard
     piano->update();
     save(&main, QStringLiteral("piano"));
     QWidget* panel = main.findChild<QWidget*>(QStringLiteral("pianoPanel"));
     ASSERT_NE(panel, nullptr);
     QApplication::processEvents();
     saveManualPicture(panel->grab().toImage(), QStringLiteral("piano"));
+    harness->performance().player.keyReleased('M');
 
     harness->settings().joystickLeftController = 1;
     harness->settings().joystickRightController = 74;
