@@ -54,6 +54,31 @@ int cycledValue(int value, int minimum, int maximum) {
     return minimum;
 }
 
+std::string cycleNote(std::string_view name, std::string_view valueText, int value, int minimum,
+                      int maximum, std::string_view gesture) {
+    const int middle = minimum + (maximum - minimum) / 2;
+    const auto stopName = [&](int v) -> std::string_view {
+        if (v == minimum) {
+            return "minimum";
+        }
+        return v == middle ? "middle" : "maximum";
+    };
+    if (minimum >= maximum || (value != minimum && value != middle && value != maximum)) {
+        return {};
+    }
+    std::string note = " ";
+    note.append(name);
+    note.append(" set to its ");
+    note.append(stopName(value));
+    note.append(" ");
+    note.append(valueText);
+    note.append(", ");
+    note.append(gesture);
+    note.append(" again for the ");
+    note.append(stopName(cycledValue(value, minimum, maximum)));
+    return note;
+}
+
 std::optional<int> steppedValue(int position, int minimum, int maximum) {
     if (position < minimum || position > maximum) {
         return std::nullopt;

@@ -4,6 +4,7 @@
 // lies within the parameter's range, so nothing out of range ever reaches the store.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace veltrix {
@@ -21,6 +22,13 @@ int typedValue(std::string_view text, int minimum, int maximum);
 // Double-click cycling: minimum -> middle -> maximum -> minimum; any other value goes to the
 // minimum. Where the middle equals the minimum the cycle skips it.
 int cycledValue(int value, int minimum, int maximum);
+
+// What a cycling gesture did, for the status line, in the program's words:
+// " Resonance set to its minimum 0, double-click again for the middle". value is where the
+// cycle landed and valueText what the field shows for it; gesture names the mouse action
+// ("double-click", "click"). Empty when value is not a stop of the cycle.
+std::string cycleNote(std::string_view name, std::string_view valueText, int value, int minimum,
+                      int maximum, std::string_view gesture);
 
 // A keyboard step of the hidden value list lands on position; positions outside the range are
 // ignored even where the value list is longer than the range.

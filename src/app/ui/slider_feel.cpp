@@ -1,5 +1,8 @@
 // The feel of the editor's sliders: a drag moves the value by the distance the mouse travels
 // (a tenth of it while Shift is held, for fine steps), and each notch of the wheel steps by one.
+// The slider says so in its tooltip.
+
+#include "app/ui/slider_feel.h"
 
 #include <QMouseEvent>
 #include <QSlider>
@@ -17,6 +20,36 @@ namespace veltrix::theme {
 namespace {
 
 constexpr double kFineFactor = 0.1;
+constexpr const char* kGesturesProperty = "veltrixGestures";
+
+// Keeps the gestures at the end of the slider's tooltip: a window that sets a new tip (some
+// do, each time the tip is about to show) gets them appended again.
+class GestureTeller : public QObject {
+public:
+    explicit GestureTeller(QSlider* slider) : QObject(slider), m_slider(slider) {}
+
+    void tell() {
+        const QString told = m_slider->property(kGesturesProperty).toString();
+        const QString tip = m_slider->toolTip();
+        if (m_telling || told.isEmpty() || tip.endsWith(told)) {
+            return;
+        }
+        m_telling = true;
+        m_slider->setToolTip(tip.isEmpty() ? told : tip + QLatin1Char('\n') + told);
+        m_telling = false;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_slider && event->type() == QEvent::ToolTipChange) {
+            tell();
+        }
+        return false;
+    }
+
+private:
+    QSlider* m_slider;
+    bool m_telling = false;
+};
 constexpr int kWheelNotch = 120; // angle delta of one notch, in eighths of a degree
 
 class SliderFeel : public QObject {
@@ -116,6 +149,39 @@ private:
 
 } // namespace
 
+QString playableSliderGestures() {
+    return QStringLiteral(
+        "Drag to change; Shift-drag for fine steps; the mouse wheel steps by one");
+}
+
+void setSliderGestures(QSlider* slider, const QString& gestures) {
+    if (slider == nullptr) {
+        return;
+    }
+    // The teller has no meta-object of its own, so it is found by its name.
+    const QString tellerName = QStringLiteral("veltrixGestureTeller");
+    auto* teller = static_cast<GestureTeller*>(
+        slider->findChild<QObject*>(tellerName, Qt::FindDirectChildrenOnly));
+    if (teller == nullptr) {
+        teller = new GestureTeller(slider);
+        teller->setObjectName(tellerName);
+        slider->installEventFilter(teller);
+    }
+    // A tip that told the old gestures loses them before the new ones are told.
+    const QString old = slider->property(kGesturesProperty).toString();
+    QString tip = slider->toolTip();
+    if (!old.isEmpty() && tip.endsWith(old)) {
+        tip.chop(old.size());
+        if (tip.endsWith(QLatin1Char('\n'))) {
+            tip.chop(1);
+        }
+    }
+    slider->setProperty(kGesturesProperty, gestures);
+    slider->setAccessibleDescription(gestures);
+    slider->setToolTip(tip); // the teller appends the gestures
+    teller->tell();
+}
+
 void makePlayable(QSlider* slider) {
     if (slider == nullptr || slider->property("veltrixPlayable").toBool()) {
         return;
@@ -123,6 +189,9 @@ void makePlayable(QSlider* slider) {
     slider->setProperty("veltrixPlayable", true);
     slider->setSingleStep(1);
     slider->installEventFilter(new SliderFeel(slider));
+    if (slider->property(kGesturesProperty).toString().isEmpty()) {
+        setSliderGestures(slider, playableSliderGestures());
+    }
 }
 
 } // namespace veltrix::theme

@@ -194,6 +194,7 @@ QWidget* ComboEditorWindow::buildExpandedArea() {
                 [this, p](int v) { onPartSlider(p, v); });
         m_values[i] = new ValueField(sliders);
         m_values[i]->setObjectName(indexed("PartValue", p + 1));
+        m_values[i]->setGestures(ValueField::Gesture::SliderBeside);
         m_values[i]->setColumnWidth(
             QFontMetrics(m_values[i]->font()).horizontalAdvance(QStringLiteral("EXT IN SQ S")) +
             12);

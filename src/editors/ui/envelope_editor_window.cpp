@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/ui/pick_menu.h"
+#include "app/ui/slider_feel.h"
 #include "app/ui/theme.h"
 #include "editors/envelope_kind.h"
 #include "editors/ui/close_or_hide.h"
@@ -107,6 +108,9 @@ void EnvelopeEditorWindow::build() {
     m_groupSlider->setRange(0, kGroupSliderMaximum);
     m_groupSlider->setValue(0);
     m_groupSlider->installEventFilter(this);
+    theme::setSliderGestures(m_groupSlider,
+                             QStringLiteral("Drag to move attack, decay and release together; "
+                                            "right-click: all three take the slider's position"));
     connect(m_groupSlider, &QSlider::valueChanged, this, &EnvelopeEditorWindow::onGroupChanged);
     m_restoreCompare = new QPushButton(QStringLiteral("Restore/Compare"));
     m_restoreCompare->setObjectName(QStringLiteral("RestoreCompare"));
@@ -150,7 +154,10 @@ QWidget* EnvelopeEditorWindow::buildRow(const std::string& caption, int p) {
     } else {
         connect(c.field, &ValueField::clicked, this, [this, p] { onFieldGesture(p); });
     }
-    if (m_kind.destination && p == m_kind.destination->parameter) {
+    const bool isDestination = m_kind.destination && p == m_kind.destination->parameter;
+    c.field->setGestures(isDestination ? ValueField::Gesture::ClickOpensList
+                                       : ValueField::Gesture::ClickCycles);
+    if (isDestination) {
         c.field->setTextColour(theme::Colour::DestinationText);
         c.field->setCursor(Qt::PointingHandCursor);
         h->addStretch(1);
@@ -259,6 +266,10 @@ void EnvelopeEditorWindow::onFieldGesture(int p) {
     }
     QSlider* s = m_controls.at(p).slider;
     s->setValue(cycledValue(s->value(), s->minimum(), s->maximum()));
+    const int v = s->value();
+    m_ctx.views.showFieldB(cycleNote(m_ctx.catalogue.name(p),
+                                     m_ctx.catalogue.textOfValueOrNoText(p, v), v, s->minimum(),
+                                     s->maximum(), "click"));
 }
 
 void EnvelopeEditorWindow::restoreCompare() {

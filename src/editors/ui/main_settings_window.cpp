@@ -130,6 +130,7 @@ QSlider* MainSettingsWindow::addSlider(int index, int minimum, int maximum,
 ValueField* MainSettingsWindow::addField(int index, const QString& widestText) {
     auto* f = new ValueField(this);
     f->setObjectName(indexed("qSp", index));
+    f->setGestures(ValueField::Gesture::SliderBeside);
     f->setColumnWidth(QFontMetrics(f->font()).horizontalAdvance(widestText) + 12);
     m_fields[index] = f;
     return f;
@@ -156,6 +157,7 @@ void MainSettingsWindow::addChoiceField(int index, const QString& text, int row,
     QLabel* c = caption(text, this);
     ValueField* f = addField(index, widest);
     f->setCursor(Qt::PointingHandCursor);
+    f->setGestures(ValueField::Gesture::ClickOpensList);
     connect(f, &ValueField::clicked, this,
             [this, f, menu] { menu->popup(f->mapToGlobal(QPoint(0, f->height()))); });
     grid->addWidget(c, row, 0);

@@ -21,6 +21,7 @@
 #include <limits>
 
 #include "app/ui/pick_menu.h"
+#include "app/ui/slider_feel.h"
 #include "app/ui/theme.h"
 #include "editors/envelope_kind.h"
 #include "editors/program_editor_layout.h"
@@ -392,6 +393,18 @@ void ProgramEditorWindow::buildControls(int p, const std::string& caption) {
     connect(c.field, &ValueField::clicked, this, [this, p] { onFieldClicked(p); });
     connect(c.field, &ValueField::doubleClicked, this, [this, p] { onFieldDoubleClicked(p); });
     watchHover(c.field, p);
+    using G = ValueField::Gesture;
+    switch (kind) {
+    case ParameterKind::Slider:
+        c.field->setGestures(G::ClickThenArrows | G::RightClickTypes | G::DoubleClickCycles);
+        break;
+    case ParameterKind::Shape:
+        c.field->setGestures(G::ClickOpensWaveEditor);
+        break;
+    default:
+        c.field->setGestures(G::ClickOpensList);
+        break;
+    }
     if (!hasSlider(kind)) {
         c.field->setCursor(Qt::PointingHandCursor);
         return;
@@ -403,6 +416,9 @@ void ProgramEditorWindow::buildControls(int p, const std::string& caption) {
     c.slider->installEventFilter(this);
     c.slider->setProperty("parameter", p);
     theme::makePlayable(c.slider);
+    theme::setSliderGestures(c.slider, theme::playableSliderGestures() +
+                                           QStringLiteral("; right-click to type a value or "
+                                                          "learn a controller"));
     connect(c.slider, &QSlider::valueChanged, this, [this, p](int v) { onSliderChanged(p, v); });
     watchHover(c.slider, p);
     if (kind == ParameterKind::Shape) {
@@ -862,6 +878,12 @@ void ProgramEditorWindow::onFieldDoubleClicked(int p) {
     }
     QSlider* s = m_controls[static_cast<std::size_t>(p)].slider;
     s->setValue(cycledValue(s->value(), s->minimum(), s->maximum()));
+    // The jump is easy to make by accident: the status line says what happened and what the
+    // next double-click does.
+    const int v = s->value();
+    m_ctx.views.showFieldB(cycleNote(m_ctx.catalogue.name(p),
+                                     m_ctx.catalogue.textOfValueOrNoText(p, v), v, s->minimum(),
+                                     s->maximum(), "double-click"));
 }
 
 void ProgramEditorWindow::onListPosition(int row) {

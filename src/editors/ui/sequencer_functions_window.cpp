@@ -96,6 +96,7 @@ void SequencerFunctionsWindow::build() {
     auto* scale = new QVBoxLayout;
     m_scaleField = new ValueField;
     m_scaleField->setObjectName(QStringLiteral("ScaleNote"));
+    m_scaleField->setGestures(ValueField::Gesture::SliderBeside);
     m_scaleField->setMinimumWidth(m.sliderThickness * 3);
     m_scale = new QSlider(Qt::Vertical);
     m_scale->setObjectName(QStringLiteral("RelativeScale"));
@@ -131,6 +132,7 @@ void SequencerFunctionsWindow::build() {
         theme::makePlayable(slider);
         field = new ValueField;
         field->setObjectName(QString::fromLatin1(name) + QStringLiteral("Value"));
+        field->setGestures(ValueField::Gesture::SliderBeside);
         field->setMinimumWidth(m.sliderThickness * 2);
         ranges->addWidget(label, row, 0);
         ranges->addWidget(field, row, 1);

@@ -388,6 +388,8 @@ SequencerWindow::Parameter& SequencerWindow::addParameter(int p, bool withSlider
     parameter.field = new ValueField;
     parameter.field->setObjectName(QStringLiteral("qSp_%1").arg(p));
     parameter.field->reserveWidthFor(m_ctx.catalogue, p);
+    parameter.field->setGestures(withSlider ? ValueField::Gesture::SliderBeside
+                                            : ValueField::Gesture::ClickOpensList);
     if (!withSlider) {
         connect(parameter.field, &ValueField::clicked, this, [this, p] {
             const ValueField* f = m_parameters[p].field;

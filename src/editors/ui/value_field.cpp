@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 #include "instrument/catalogue.h"
 
 namespace veltrix {
@@ -23,6 +25,58 @@ ValueField::ValueField(QWidget* parent) : QLabel(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     theme::setFontRole(this, theme::Font::Value);
     updateSize();
+}
+
+QString ValueField::gestureText(Gestures gestures) {
+    static const std::pair<Gesture, const char*> kTexts[] = {
+        {Gesture::ClickOpensWaveEditor, "click to draw the Wave Shape"},
+        {Gesture::ClickOpensList, "click to choose from the list of values"},
+        {Gesture::ClickCycles, "click: minimum, middle, maximum"},
+        {Gesture::ClickThenArrows, "click, then the arrow keys step the value"},
+        {Gesture::RightClickTypes, "right-click to type a value"},
+        {Gesture::DoubleClickCycles, "double-click: minimum, middle, maximum"},
+        {Gesture::SliderBeside, "the slider beside it changes the value"},
+    };
+    QStringList parts;
+    for (const auto& [gesture, text] : kTexts) {
+        if (gestures.testFlag(gesture)) {
+            parts.append(QString::fromLatin1(text));
+        }
+    }
+    QString sentence = parts.join(QStringLiteral("; "));
+    if (!sentence.isEmpty()) {
+        sentence[0] = sentence[0].toUpper();
+    }
+    return sentence;
+}
+
+void ValueField::setGestures(Gestures gestures) {
+    m_gestures = gestures;
+    setAccessibleDescription(gestureText(gestures));
+    tellGestures();
+}
+
+void ValueField::tellGestures() {
+    const QString told = gestureText(m_gestures);
+    if (m_telling || told.isEmpty()) {
+        return;
+    }
+    const QString tip = toolTip();
+    if (tip.endsWith(told)) {
+        return;
+    }
+    // Whatever tip the window gave keeps its place; the gestures follow on a line of their own.
+    m_telling = true;
+    setToolTip(tip.isEmpty() ? told : tip + QLatin1Char('\n') + told);
+    m_telling = false;
+}
+
+bool ValueField::event(QEvent* event) {
+    const bool handled = QLabel::event(event);
+    if (event->type() == QEvent::ToolTipChange) {
+        tellGestures();
+    }
+    return handled;
 }
 
 void ValueField::applyColours() {

@@ -17,7 +17,26 @@ class Catalogue;
 class ValueField : public QLabel {
     Q_OBJECT
 public:
+    // What the mouse and keyboard do on the field. The window that wires the field names its
+    // gestures; the field tells them in its tooltip, after whatever tip the window gives it,
+    // and in its accessible description.
+    enum class Gesture : unsigned {
+        ClickThenArrows = 1U << 0,   // a click, then the arrow keys step through the values
+        RightClickTypes = 1U << 1,   // a right click opens a box to type a number
+        DoubleClickCycles = 1U << 2, // minimum, middle, maximum
+        ClickCycles = 1U << 3,       // a single click cycles minimum, middle, maximum
+        ClickOpensList = 1U << 4,    // a click opens the list of values
+        ClickOpensWaveEditor = 1U << 5,
+        SliderBeside = 1U << 6, // the field only shows; its slider changes the value
+    };
+    Q_DECLARE_FLAGS(Gestures, Gesture)
+
     explicit ValueField(QWidget* parent = nullptr);
+
+    void setGestures(Gestures gestures);
+    [[nodiscard]] Gestures gestures() const { return m_gestures; }
+    // The sentence that tells gestures, as the tooltip shows it.
+    [[nodiscard]] static QString gestureText(Gestures gestures);
 
     void setSelected(bool selected);
     [[nodiscard]] bool isSelected() const { return m_selected; }
@@ -35,6 +54,7 @@ signals:
     void doubleClicked();
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -44,6 +64,7 @@ protected:
 private:
     void applyColours();
     void updateSize();
+    void tellGestures();
 
     QStringList m_texts;
     theme::Colour m_textColour = theme::Colour::ValueText;
@@ -51,6 +72,10 @@ private:
     int m_column = 0;
     bool m_selected = false;
     bool m_leftDown = false;
+    Gestures m_gestures;
+    bool m_telling = false;
 };
 
 } // namespace veltrix
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(veltrix::ValueField::Gestures)

@@ -133,7 +133,10 @@ TEST_F(EnvelopeEditor, DraggingAcrossSendsEveryValueReached) {
 TEST_F(EnvelopeEditor, GroupTimeSliderShiftsTheTimes) {
     auto* group = filter.findChild<QSlider*>(QStringLiteral("HSlider1"));
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->toolTip(), QStringLiteral("Group Time Slider"));
+    // The slider's own tip is its first line; its gestures follow.
+    EXPECT_EQ(group->toolTip().section(QLatin1Char('\n'), 0, 0),
+              QStringLiteral("Group Time Slider"));
+    EXPECT_TRUE(group->toolTip().contains(QStringLiteral("right-click")));
     {
         DisplayOnlyScope quiet(f.data->state);
         group->setValue(10);

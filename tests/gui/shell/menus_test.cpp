@@ -264,8 +264,9 @@ TEST_F(Shell, StatusBarFieldsAndPianoPanel) {
     auto* panel = main.findChild<QWidget*>(QStringLiteral("pianoPanel"));
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isVisible()) << "hidden until V-Piano";
-    EXPECT_EQ(main.velocitySlider()->toolTip(), "Note Velocity");
-    EXPECT_EQ(main.channelSlider()->toolTip(), "Midi Channel");
+    // The slider's own tip is its first line; its gestures follow.
+    EXPECT_EQ(main.velocitySlider()->toolTip().section(QLatin1Char('\n'), 0, 0), "Note Velocity");
+    EXPECT_EQ(main.channelSlider()->toolTip().section(QLatin1Char('\n'), 0, 0), "Midi Channel");
     EXPECT_EQ(main.findChild<QLabel*>(QStringLiteral("lblChannel"))->text(), "Ch. 1");
 
     trigger("mnuVPiano");

@@ -48,6 +48,38 @@ TEST(CycledValue, MinimumMiddleMaximum) {
     }
 }
 
+TEST(CycleNote, SaysWhereTheCycleLandedAndWhereItGoesNext) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int value, minimum, maximum;
+        const char* gesture;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"Resonance", "0", 0, 0, 127, "double-click",
+         " Resonance set to its minimum 0, double-click again for the middle"},
+        {"Resonance", "63", 63, 0, 127, "double-click",
+         " Resonance set to its middle 63, double-click again for the maximum"},
+        {"Resonance", "127", 127, 0, 127, "double-click",
+         " Resonance set to its maximum 127, double-click again for the minimum"},
+        // The text shown, not the raw number; a range whose middle is its minimum skips it.
+        {"Osc 1 Fine Tune", "-50", 0, 0, 100, "double-click",
+         " Osc 1 Fine Tune set to its minimum -50, double-click again for the middle"},
+        {"Grunge", "OFF", 0, 0, 1, "double-click",
+         " Grunge set to its minimum OFF, double-click again for the maximum"},
+        {"Tempo", "140", 140, 30, 250, "click",
+         " Tempo set to its middle 140, click again for the maximum"},
+        // Not a stop of the cycle, or a range of one value: nothing to tell.
+        {"Resonance", "47", 47, 0, 127, "double-click", ""},
+        {"Fixed", "5", 5, 5, 5, "double-click", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cycleNote(c.name, c.text, c.value, c.minimum, c.maximum, c.gesture), c.note)
+            << c.name << " at " << c.value;
+    }
+}
+
 TEST(SteppedValue, PositionsOutsideTheRangeAreIgnored) {
     EXPECT_EQ(steppedValue(30, 30, 250), 30);
     EXPECT_EQ(steppedValue(29, 30, 250), std::nullopt);
