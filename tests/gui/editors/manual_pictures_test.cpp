@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <array>
 #include <cmath>
@@ -63,6 +64,8 @@ TEST_F(Shell, EditingWindowsDrawTheirManualPictures) {
     harness->openWaveEditor(3);
     WaveEditorWindow* wave = harness->waveEditor();
     ASSERT_NE(wave, nullptr);
+    // A sample chosen with the scroll bar, so its marker shows in the picture.
+    wave->findChild<QScrollBar*>(QStringLiteral("SampleScroll"))->setValue(20);
     saveManualPicture(pictureOf(wave), QStringLiteral("wave-shape-editor"));
     wave->close();
 
