@@ -577,7 +577,10 @@ void AppHarness::createMainWindow() {
 void AppHarness::showUnusableSystems() {
     // At start-up the lists are made before the main window exists; it shows them when made.
     const std::string& text = m_ports.unusableSystems();
-    if (m_main != nullptr && !text.empty()) {
+    // Once the instrument answers through another system, that one is no fault of the link.
+    const bool connected =
+        m_midiSetup != nullptr && m_midiSetup->connection().state == LinkState::Connected;
+    if (m_main != nullptr && !text.empty() && !connected) {
         std::string line;
         for (std::size_t from = 0; from <= text.size();) {
             const std::size_t end = std::min(text.find("\r\n", from), text.size());

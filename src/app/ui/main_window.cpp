@@ -27,6 +27,7 @@
 #include "app/ui/message_dialogs.h"
 #include "app/ui/theme.h"
 #include "instrument/messages.h"
+#include "midi/ui/midi_setup_window.h"
 
 namespace veltrix {
 
@@ -631,6 +632,20 @@ void MainWindow::buildStatusBar() {
         m_feedback->clear();
         m_feedback->hide();
     });
+    // Whether the instrument is there, said in full; a click opens the MIDI setup to act on it.
+    m_connection = new QToolButton(this);
+    m_connection->setObjectName(QStringLiteral("StatLink"));
+    m_connection->setAutoRaise(true);
+    m_connection->setFocusPolicy(Qt::StrongFocus);
+    bar->addPermanentWidget(m_connection);
+    connect(m_connection, &QToolButton::clicked, this, [this] { showMidiSetup(); });
+    if (auto* setup = qobject_cast<MidiSetupWindow*>(m_app.midiSetupWindow())) {
+        showConnection(setup->connection());
+        connect(setup, &MidiSetupWindow::connectionChanged, this,
+                [this](const LinkStatus& status) { showConnection(status); });
+    } else {
+        m_connection->hide();
+    }
     m_modelPanel = new QLabel(this);
     m_modelPanel->setObjectName(QStringLiteral("modelPanel"));
     m_modelPanel->setFrameShape(QFrame::Panel);
@@ -976,6 +991,9 @@ void MainWindow::showModelPanel(bool afterSwitch) {
 void MainWindow::toggleOfflineEditing() {
     m_data.state.offlineEditing = !m_data.state.offlineEditing;
     m_offline->setChecked(m_data.state.offlineEditing);
+    if (auto* setup = qobject_cast<MidiSetupWindow*>(m_app.midiSetupWindow())) {
+        setup->offlineChanged();
+    }
     showFeedback(m_data.state.offlineEditing
                      ? QStringLiteral("OFF-LINE editing on: nothing is sent to the instrument")
                      : QStringLiteral("OFF-LINE editing off: edits reach the instrument again"));
@@ -1302,6 +1320,28 @@ void MainWindow::showFieldA(const std::string& text) {
 
 void MainWindow::showFieldB(const std::string& text) {
     m_statB->setText(displayText(text));
+}
+
+void MainWindow::showConnection(const LinkStatus& status) {
+    const QString text = QString::fromStdString(status.text);
+    m_connection->setText(text);
+    m_connection->setAccessibleName(text); // what a screen reader reads is the state itself
+    const QString open = QStringLiteral("Click to open the MIDI setup (F2).");
+    m_connection->setToolTip(
+        status.advice.empty() ? open : QString::fromStdString(status.advice) + "\n" + open);
+    m_connection->setAccessibleDescription(m_connection->toolTip());
+    if (status.state == LinkState::Connected) {
+        theme::setTextColour(m_connection, theme::Colour::PortEnabledText);
+        // A MIDI system that could not be used no longer matters once the instrument answers.
+        if (m_statC->text().startsWith(QStringLiteral("Not usable: "))) {
+            showFieldC({});
+        }
+    } else if (status.state == LinkState::NoReply || status.state == LinkState::PortFailed ||
+               status.state == LinkState::OtherDevice) {
+        theme::setTextColour(m_connection, theme::Colour::PortDisabledText);
+    } else {
+        theme::clearTextColour(m_connection);
+    }
 }
 
 void MainWindow::showFieldC(const std::string& text) {

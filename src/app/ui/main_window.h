@@ -19,6 +19,7 @@
 #include "app/recent_files.h"
 #include "instrument/instrument_data.h"
 #include "instrument/views.h"
+#include "midi/connection_status.h"
 
 class QAction;
 class QActionGroup;
@@ -189,6 +190,8 @@ public:
     bool handleShortcut(int keyCode, KeyModifiers modifiers);
 
     void showFieldC(const std::string& text);
+    // Whether the instrument is reached, in the status bar's connection field.
+    void showConnection(const LinkStatus& status);
 
     // StatusView
     void showFieldA(const std::string& text) override;
@@ -317,6 +320,7 @@ private:
     QLabel* m_statB = nullptr;
     QLabel* m_statC = nullptr;
     QProgressBar* m_level = nullptr;
+    QToolButton* m_connection = nullptr;
     QLabel* m_modelPanel = nullptr;
 };
 

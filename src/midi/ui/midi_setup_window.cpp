@@ -80,10 +80,13 @@ private:
 MidiSetupWindow::MidiSetupWindow(PortLayer& ports, EditorState& state, Outgoing& outgoing,
                                  Scheduler& scheduler, Hooks hooks, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ports(ports),
-      m_state(state), m_outgoing(outgoing), m_scheduler(scheduler), m_hooks(std::move(hooks)) {
+      m_state(state), m_outgoing(outgoing), m_scheduler(scheduler), m_hooks(std::move(hooks)),
+      m_watch(scheduler) {
     setObjectName(QStringLiteral("md"));
     setWindowTitle(kCaption);
     build();
+    m_watch.setListener([this](const LinkStatus& status) { showConnection(status); });
+    showConnection(m_watch.status());
 }
 
 MidiSetupWindow::~MidiSetupWindow() {
@@ -91,8 +94,29 @@ MidiSetupWindow::~MidiSetupWindow() {
 }
 
 void MidiSetupWindow::build() {
-    auto* grid = new QGridLayout(this);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
+    auto* outer = new QVBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    // The state of the connection first, in words that fit: the caption above carries the
+    // instrument's answer too, but a title bar cuts long captions off.
+    m_connection = new QLabel(this);
+    m_connection->setObjectName(QStringLiteral("lblConnection"));
+    m_connection->setAccessibleDescription(QStringLiteral("Connection to the instrument"));
+    m_connection->setFrameShape(QFrame::StyledPanel);
+    m_connection->setMargin(4);
+    m_connection->setWordWrap(true);
+    // Read and copied from the keyboard as well: a screen reader reaches it with Tab.
+    m_connection->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_connection->setFocusPolicy(Qt::StrongFocus);
+    QFont bold = m_connection->font();
+    bold.setBold(true);
+    m_connection->setFont(bold);
+    outer->addWidget(m_connection);
+    m_advice = new QLabel(this);
+    m_advice->setObjectName(QStringLiteral("lblConnectionAdvice"));
+    m_advice->setWordWrap(true);
+    outer->addWidget(m_advice);
+    auto* grid = new QGridLayout;
+    outer->addLayout(grid);
 
     auto addList = [this](const QString& name, const QString& tip) {
         auto* list = new QComboBox(this);
@@ -214,6 +238,9 @@ void MidiSetupWindow::build() {
         }
     });
 
+    // The state line is read last from the keyboard: the window opens with the port lists.
+    setTabOrder(m_simulatorInstant, m_connection);
+
     // Keys reach the window before its controls.
     installEventFilter(this);
     for (auto* child : findChildren<QWidget*>()) {
@@ -231,7 +258,43 @@ void MidiSetupWindow::showUnusableSystems() {
     const QString text = QString::fromLocal8Bit(m_ports.unusableSystems().c_str())
                              .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_unusable->setText(text.isEmpty() ? QString() : QStringLiteral("Not usable: ") + text);
-    m_unusable->setVisible(!text.isEmpty());
+    // Once the instrument answers through another system or port, what could not be used is
+    // no longer a fault of the connection.
+    m_unusable->setVisible(!text.isEmpty() && !m_linkWorks);
+}
+
+void MidiSetupWindow::showConnection(const LinkStatus& status) {
+    // The state itself is the name a screen reader reads.
+    m_connection->setText(QString::fromStdString(status.text));
+    m_connection->setAccessibleName(m_connection->text());
+    m_advice->setText(QString::fromStdString(status.advice));
+    m_advice->setAccessibleName(m_advice->text());
+    m_advice->setVisible(!status.advice.empty());
+    // While an answer is awaited the last answer still counts, so nothing flickers.
+    switch (status.state) {
+    case LinkState::Connected:
+        m_linkWorks = true;
+        theme::setTextColour(m_connection, theme::Colour::PortEnabledText);
+        break;
+    case LinkState::NoReply:
+    case LinkState::PortFailed:
+    case LinkState::OtherDevice:
+        m_linkWorks = false;
+        theme::setTextColour(m_connection, theme::Colour::PortDisabledText);
+        break;
+    default:
+        theme::clearTextColour(m_connection);
+        break;
+    }
+    showUnusableSystems();
+    emit connectionChanged(status);
+}
+
+std::string MidiSetupWindow::outputName() const {
+    // Entry 0 is the default output, which is the first device of the list.
+    const int index =
+        m_midiOut->currentIndex() == 0 && m_midiOut->count() > 1 ? 1 : m_midiOut->currentIndex();
+    return m_midiOut->itemText(index).toStdString();
 }
 
 void MidiSetupWindow::initialise(const PortSettings& saved) {
@@ -281,6 +344,8 @@ void MidiSetupWindow::initialise(const PortSettings& saved) {
     s.keyboardActive = m_activate->isChecked();
     m_ports.openPorts();
     syncOptionBoxes();
+    // Asked at once, so the status bar says from the start whether the instrument is there.
+    poll();
 }
 
 void MidiSetupWindow::syncOptionBoxes() {
@@ -307,12 +372,16 @@ void MidiSetupWindow::takeListPositions() {
 }
 
 void MidiSetupWindow::enable() {
+    m_released = false;
     takeListPositions();
     setCaptionColour(m_enable, theme::Colour::PortEnabledText);
     setCaptionColour(m_disable, std::nullopt);
     m_ports.settings().keyboardActive = m_activate->isChecked();
     m_ports.openPorts();
     syncOptionBoxes();
+    if (!showPortTrouble()) {
+        m_watch.portsOpened(outputName());
+    }
     if (m_hooks.saveSettings) {
         m_hooks.saveSettings();
     }
@@ -324,6 +393,7 @@ void MidiSetupWindow::enable() {
 }
 
 void MidiSetupWindow::disable() {
+    m_released = true;
     takeListPositions();
     setCaptionColour(m_enable, std::nullopt);
     setCaptionColour(m_disable, theme::Colour::PortDisabledText);
@@ -333,7 +403,37 @@ void MidiSetupWindow::disable() {
 
 void MidiSetupWindow::poll() {
     setWindowTitle(QString::fromLatin1(kPollingCaption));
-    m_outgoing.sendSysEx(msg::deviceInquiry());
+    const bool sent = m_outgoing.sendSysEx(msg::deviceInquiry());
+    if (showPortTrouble()) {
+        return;
+    }
+    if (!sent) {
+        m_watch.portFailed("MIDI Out", outputName());
+    } else {
+        m_watch.asked(outputName());
+    }
+}
+
+bool MidiSetupWindow::showPortTrouble() {
+    if (m_state.offlineEditing) {
+        m_watch.offline(); // any answer would be ignored
+    } else if (!m_ports.outputOpen() && m_released) {
+        m_watch.portsDisabled();
+    } else if (!m_ports.outputOpen()) {
+        m_watch.portFailed("MIDI Out", outputName());
+    } else if (!m_ports.inputOpen()) {
+        m_watch.portFailed("MIDI In", m_midiIn->currentText().toStdString());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void MidiSetupWindow::offlineChanged() {
+    // Switching OFF-LINE editing off sends nothing by itself; the state says to ask again.
+    if (!showPortTrouble()) {
+        m_watch.portsOpened(outputName());
+    }
 }
 
 void MidiSetupWindow::deviceInquiryReply(const Bytes& reply) {
@@ -341,6 +441,7 @@ void MidiSetupWindow::deviceInquiryReply(const Bytes& reply) {
     if (!caption.empty()) {
         setWindowTitle(latin1(caption));
     }
+    m_watch.replied(reply);
 }
 
 void MidiSetupWindow::portListChosen() {

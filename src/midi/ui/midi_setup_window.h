@@ -9,6 +9,7 @@
 
 #include "instrument/instrument_data.h"
 #include "instrument/outgoing.h"
+#include "midi/connection_status.h"
 #include "midi/port_layer.h"
 #include "midi/scheduler.h"
 
@@ -58,6 +59,14 @@ public:
     void poll();
     void enable();
     void disable();
+    // OFF-LINE editing was switched: on, the instrument is out of reach; off, it may be asked.
+    void offlineChanged();
+
+    // Whether the instrument is reached, in plain words (also for the main window's status bar).
+    [[nodiscard]] const LinkStatus& connection() const { return m_watch.status(); }
+
+signals:
+    void connectionChanged(const veltrix::LinkStatus& status);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -72,6 +81,12 @@ private:
     void portListChosen();
     void activateClicked();
     void clockSensingClicked(bool checked);
+    void showConnection(const LinkStatus& status);
+    // Says what keeps the instrument out of reach (OFF-LINE editing, a released or failed
+    // port); false when the ports are open and nothing does.
+    bool showPortTrouble();
+    // The name of the port the chosen MIDI Out entry stands for (the default entry's device).
+    [[nodiscard]] std::string outputName() const;
 
     PortLayer& m_ports;
     EditorState& m_state;
@@ -79,6 +94,9 @@ private:
     Scheduler& m_scheduler;
     Hooks m_hooks;
     TimerId m_pollTimer = 0;
+    ConnectionWatch m_watch;
+    bool m_released = false;  // the user pressed Disable
+    bool m_linkWorks = false; // the instrument answered the last inquiry that was settled
 
     QComboBox* m_midiIn = nullptr;
     QComboBox* m_midiOut = nullptr;
@@ -92,6 +110,8 @@ private:
     QCheckBox* m_polyThru = nullptr;
     QCheckBox* m_simulatorInstant = nullptr;
     QLabel* m_unusable = nullptr;
+    QLabel* m_connection = nullptr;
+    QLabel* m_advice = nullptr;
 };
 
 } // namespace veltrix

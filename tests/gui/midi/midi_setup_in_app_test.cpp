@@ -9,6 +9,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "instrument/messages.h"
+#include "midi/backends/combined_backend.h"
 
 #include "tests/gui/shell/shell_fixture.h"
 #include "tests/support/screenshots.h"
@@ -57,6 +63,10 @@ TEST_F(Shell, ManualPictureOfTheMidiSetupWindow) {
     auto* out = setup->findChild<QComboBox*>(QStringLiteral("lstMidiOut"));
     ASSERT_NE(out, nullptr);
     out->setCurrentIndex(out->findText(QString::fromLatin1(kSimulatorName)));
+    // The picture shows the answer of the poll that follows the reconnection.
+    auto* line = setup->findChild<QLabel*>(QStringLiteral("lblConnection"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([line] { return line->text().startsWith("Connected: "); }));
     QApplication::processEvents();
     const QImage image = setup->grab().toImage();
     EXPECT_TRUE(showsSomething(image));
@@ -70,6 +80,70 @@ TEST_F(Shell, ManualPictureOfTheMidiSetupWindow) {
         EXPECT_TRUE(image.save(QDir(manual).filePath(QStringLiteral("midi-setup.png"))));
     }
     setup->hide();
+}
+
+QToolButton* connectionField(MainWindow& main) {
+    return main.findChild<QToolButton*>(QStringLiteral("StatLink"));
+}
+
+TEST_F(Shell, TheStatusBarSaysWhetherTheInstrumentIsReached) {
+    MainWindow& main = startAndWait();
+    QToolButton* field = connectionField(main);
+    ASSERT_NE(field, nullptr);
+    // Asked at start-up: the built-in instrument answers with its model and OS.
+    EXPECT_EQ(field->text(), "Connected: Poly-Veltrix, OS 5.2 / DSP 3.1");
+    EXPECT_EQ(receivedCount(msg::deviceInquiry()), 1);
+    EXPECT_TRUE(field->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(field->accessibleName(), field->text());
+
+    // The field leads to the window where the connection is made.
+    QWidget* setup = harness->midiSetupWindow();
+    ASSERT_NE(setup, nullptr);
+    QTest::mouseClick(field, Qt::LeftButton);
+    EXPECT_TRUE(setup->isVisible());
+
+    trigger("mnuOffline");
+    EXPECT_EQ(field->text(), "Not connected: OFF-LINE editing is on");
+    trigger("mnuOffline");
+    EXPECT_EQ(field->text(), "MIDI ports open on Veltrix Simulator: instrument not asked yet");
+
+    QTest::mouseClick(setup->findChild<QPushButton*>(QStringLiteral("cmdDisable")), Qt::LeftButton);
+    EXPECT_EQ(field->text(), "Not connected: ports disabled");
+    EXPECT_FALSE(field->toolTip().isEmpty()) << "what to do about it";
+    setup->hide();
+}
+
+TEST_F(Shell, AnUnusableMidiSystemIsNotShownAsAFaultWhileTheInstrumentAnswers) {
+    struct BrokenSystem : MidiBackend {
+        bool told = false;
+        std::vector<MidiDeviceInfo> inputDevices() override { return {}; }
+        std::vector<MidiDeviceInfo> outputDevices() override { return {}; }
+        std::unique_ptr<MidiInputPort> openInput(int, MidiInputPort::MessageCallback,
+                                                 MidiInputPort::ErrorCallback) override {
+            return nullptr;
+        }
+        std::unique_ptr<MidiOutputPort> openOutput(int, MidiInputPort::ErrorCallback) override {
+            return nullptr;
+        }
+        std::vector<std::string> takeProblems() override {
+            return std::exchange(told, true) ? std::vector<std::string>{}
+                                             : std::vector<std::string>{"ALSA: no sequencer"};
+        }
+    };
+    BrokenSystem alsa;
+    CombinedMidiBackend both(&backend, &alsa);
+    harness = std::make_unique<AppHarness>(folder, both, fastOptions());
+    MainWindow& main = startAndWait();
+    EXPECT_EQ(connectionField(main)->text(), "Connected: Poly-Veltrix, OS 5.2 / DSP 3.1");
+    auto* fieldC = main.findChild<QLabel*>(QStringLiteral("StatC"));
+    ASSERT_NE(fieldC, nullptr);
+    EXPECT_FALSE(fieldC->text().contains("ALSA")) << "a stale error beside a working link";
+    main.showMidiSetup();
+    auto* note =
+        harness->midiSetupWindow()->findChild<QLabel*>(QStringLiteral("lblUnusableSystems"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisible());
+    harness->midiSetupWindow()->hide();
 }
 
 } // namespace

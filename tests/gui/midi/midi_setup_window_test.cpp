@@ -147,7 +147,8 @@ TEST_F(SetupWindowTest, StartUpSelectsTheSavedPortsAndOpensThem) {
     EXPECT_TRUE(ports.inputOpen() && ports.keyboardOpen() && ports.outputOpen());
     EXPECT_FALSE(data->state.displayOnly);
     outgoing.sendSysEx(msg::requestEditBuffer());
-    EXPECT_EQ(synthGot.size(), 1U);
+    // The instrument is asked at once who it is, then the request follows on the same port.
+    EXPECT_EQ(synthGot, (std::vector<Bytes>{msg::deviceInquiry(), msg::requestEditBuffer()}));
     EXPECT_EQ(window->settings().outputIndex, 3);
 }
 

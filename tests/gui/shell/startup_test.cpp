@@ -183,6 +183,8 @@ TEST_F(Shell, AnUnusableMidiSystemIsToldWithoutHoldingUpTheStart) {
         NoAlsa system;
         system.noneUsable = noneUsable;
         CombinedMidiBackend both(&backend, &system);
+        // No instrument answers, so what could not be used may be the reason and stays shown.
+        backend.setReceiver(simulator->device(), [](const Bytes&) {});
         harness = std::make_unique<AppHarness>(folder, both, fastOptions());
         MainWindow& main = startAndWait();
         EXPECT_TRUE(harness->ports().outputOpen());
