@@ -1,18 +1,30 @@
 #include "app/ui/help_window.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QImageReader>
 #include <QKeySequence>
+#include <QPixmap>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 #include "app/startup.h"
 #include "app/ui/help_pages.h"
@@ -24,6 +36,7 @@ namespace {
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 640;
+constexpr int kPictureMargin = 8; // between a fitted picture and the scroll bar
 const QString kTitle = QStringLiteral("Veltrix SoundEditor Help");
 
 QUrl pageUrl(const QString& page) {
@@ -96,6 +109,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     m_browser->setOpenExternalLinks(false);
     m_browser->setOpenLinks(false);
     m_browser->setFocusPolicy(Qt::StrongFocus);
+    m_browser->document()->setUndoRedoEnabled(false);
+    m_browser->viewport()->installEventFilter(this);
 
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
     // Back and Forward change the page through the browser's own history.
@@ -199,8 +214,78 @@ void HelpWindow::followLink(const QUrl& url) {
 
 void HelpWindow::pageChanged() {
     m_listShown = false;
+    fitPictures();
     const QString heading = headingOf(currentPage());
     setWindowTitle(heading.isEmpty() ? kTitle : heading + QStringLiteral(" - ") + kTitle);
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_browser->viewport() && event->type() == QEvent::Resize) {
+        fitPictures();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QSize HelpWindow::pictureSize(const QString& name) {
+    const QUrl url = m_browser->source().resolved(QUrl(name));
+    const QString key = url.toString();
+    if (const auto found = m_pictureSizes.constFind(key); found != m_pictureSizes.constEnd()) {
+        return *found;
+    }
+    const QVariant data = m_browser->document()->resource(QTextDocument::ImageResource, QUrl(name));
+    QSize size;
+    if (data.typeId() == QMetaType::QImage) {
+        size = data.value<QImage>().size();
+    } else if (data.typeId() == QMetaType::QPixmap) {
+        size = data.value<QPixmap>().size();
+    } else {
+        // Only the header is read: the size without decoding the whole picture.
+        QByteArray bytes = data.toByteArray();
+        QBuffer buffer(&bytes);
+        size = QImageReader(&buffer).size();
+    }
+    m_pictureSizes.insert(key, size);
+    return size;
+}
+
+void HelpWindow::fitPictures() {
+    QTextDocument* doc = m_browser->document();
+    const qreal room = m_browser->viewport()->width() - 2 * doc->documentMargin() - kPictureMargin;
+    if (room <= 0) {
+        return;
+    }
+    struct Fit {
+        int from;
+        int length;
+        QTextImageFormat format;
+    };
+    std::vector<Fit> fits;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat()) {
+                continue;
+            }
+            QTextImageFormat image = fragment.charFormat().toImageFormat();
+            const QSize natural = pictureSize(image.name());
+            if (natural.isEmpty()) {
+                continue;
+            }
+            const qreal width = std::min<qreal>(natural.width(), room);
+            if (image.hasProperty(QTextFormat::ImageWidth) && qFuzzyCompare(image.width(), width)) {
+                continue;
+            }
+            image.setWidth(width);
+            image.setHeight(natural.height() * width / natural.width());
+            fits.push_back({fragment.position(), fragment.length(), image});
+        }
+    }
+    for (const Fit& fit : fits) {
+        QTextCursor cursor(doc);
+        cursor.setPosition(fit.from);
+        cursor.setPosition(fit.from + fit.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(fit.format);
+    }
 }
 
 void HelpWindow::stayAboveModalDialog() {

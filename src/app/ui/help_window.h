@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QSize>
 #include <QWidget>
 
 class QTextBrowser;
@@ -31,8 +33,14 @@ public:
     // Runs a click on a link of the page shown.
     void followLink(const QUrl& url);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void pageChanged();
+    // Pictures wider than the page are shown at the page's width, so nothing is cut off.
+    void fitPictures();
+    [[nodiscard]] QSize pictureSize(const QString& name);
     void showPageList();
     // Keeps the window usable above a modal dialog: while one runs, the window belongs to it.
     void stayAboveModalDialog();
@@ -41,7 +49,8 @@ private:
     QToolButton* m_back = nullptr;
     QToolButton* m_forward = nullptr;
     QToolButton* m_contents = nullptr;
-    bool m_listShown = false; // the list of pages stands in for a missing contents page
+    QHash<QString, QSize> m_pictureSizes; // natural sizes, by the address in the page
+    bool m_listShown = false;             // the list of pages stands in for a missing contents page
 };
 
 } // namespace veltrix

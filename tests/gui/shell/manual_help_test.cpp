@@ -97,6 +97,28 @@ std::vector<QImage> picturesOf(QTextBrowser* browser) {
     return images;
 }
 
+// The widest picture of the page shown, as the window draws it.
+qreal widestPictureDrawn(QTextBrowser* browser) {
+    qreal widest = 0;
+    QTextDocument* doc = browser->document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat()) {
+                continue;
+            }
+            const QTextImageFormat image = format.toImageFormat();
+            qreal width = image.width();
+            if (!image.hasProperty(QTextFormat::ImageWidth)) {
+                const QVariant data = doc->resource(QTextDocument::ImageResource, image.name());
+                width = QImage::fromData(data.toByteArray()).width();
+            }
+            widest = std::max(widest, width);
+        }
+    }
+    return widest;
+}
+
 // The help window shows the page, and every picture of it is loaded.
 void expectPageWithPictures(AppHarness& harness, const char* page, const std::string& where) {
     HelpWindow* help = harness.helpWindow();
@@ -138,23 +160,40 @@ struct WindowCase {
 TEST_F(Shell, F1InEveryWindowOpensItsPageOfTheManualWithItsPicture) {
     startAndWait();
     const WindowCase cases[] = {
+        {"SndM", "program-editor", [](Shell&) {}},
         {"SndB", "program-bank", [](Shell&) {}},
+        {"CN_env1", "envelope-editor", [](Shell& s) { s.harness->openEnvelopeEditor(1); }},
+        {"CN_env3", "envelope-editor", [](Shell& s) { s.harness->openEnvelopeEditor(3); }},
         {"SeqF", "sequencer", [](Shell& s) { s.harness->openSequencer(); }},
+        {"SeqFun", "sequencer-functions", [](Shell& s) { s.harness->openSequencerFunctions(1); }},
         {"WavTab", "wave-shape-editor", [](Shell& s) { s.harness->openWaveEditor(3); }},
         {"md", "midi-setup", [](Shell& s) { s.trigger("mnuMidiSetup"); }},
+        {"DebugSyx", "sysex-monitor", [](Shell& s) { s.trigger("mnuSysexMonitor"); }},
+        {"PatchView", "patch-view", [](Shell& s) { s.harness->openPatchView(); }},
         {"QBank", "library", [](Shell& s) { s.harness->openLibrary(); }},
         {"PhanSnd", "phantom-banks", [](Shell& s) { s.harness->openPhantomBanks(); }},
+        {"SNAP", "snapshots", [](Shell& s) { s.harness->openSnapshots(); }},
         {"Morpher", "morpher", [](Shell& s) { s.harness->openMorpher(); }},
+        {"SndMut", "genetics", [](Shell& s) { s.harness->openGenetics(); }},
+        {"ProgramCompareWindow", "program-compare",
+         [](Shell& s) {
+             s.harness->openProgramCompare(ProgramRecord{}, QStringLiteral("A001"), ProgramRecord{},
+                                           QStringLiteral("A002"));
+         }},
         {"jsk", "joystick", [](Shell& s) { s.harness->openJoystick(); }},
+        {"CCEmu", "cc-sliders", [](Shell& s) { s.harness->openCcSliders(); }},
         {"CntSetup", "controller-setup", [](Shell& s) { s.harness->openControllerSetup(); }},
         {"PianoG", "piano", [](Shell& s) { s.trigger("mnuVPiano"); }},
         {"helpWindow", "help",
          [](Shell& s) { s.harness->showHelpPage(QStringLiteral("sequencer")); }},
         {"M_REC", "receive", [](Shell& s) { s.trigger("mnuReceiveAll"); }, true},
         {"M_TRN", "transmit", [](Shell& s) { s.trigger("mnuTransmitAll"); }, true},
+        {"writesnd", "write-program", [](Shell& s) { s.harness->openWriteProgramDialog(); }, true},
         {"writeCMB", "write-combo", [](Shell& s) { s.harness->openWriteComboDialog(); }, true},
         {"CompareVeltrix", "compare-with-veltrix",
          [](Shell& s) { s.harness->openCompareWithInstrument(); }, true},
+        {"About", "about", [](Shell& s) { s.trigger("mnuAbout"); }, true},
+        {"HowTo", "about", [](Shell& s) { s.trigger("mnuHowTo"); }, true},
         // Combo mode last: its windows take the place of the Program ones.
         {"Combo", "combo-editor", [](Shell& s) { s.trigger("modeML"); }},
     };
@@ -205,6 +244,17 @@ TEST_F(Shell, HelpWindowFollowsLinksBackAndForwardAndNamesThePage) {
     help->showPage(QStringLiteral("sequencer"));
     EXPECT_TRUE(help->windowTitle().startsWith(QStringLiteral("Sequencer")))
         << help->windowTitle().toStdString();
+    // Its picture is wider than a narrow window: shown at the window's width, then at its own
+    // once there is room.
+    const qreal natural = widestPictureDrawn(help->browser());
+    for (const int width : {480, 1600}) {
+        help->resize(width, 600);
+        QApplication::processEvents();
+        const int room = help->browser()->viewport()->width();
+        EXPECT_LE(widestPictureDrawn(help->browser()), room) << width;
+        EXPECT_GE(widestPictureDrawn(help->browser()), std::min<qreal>(natural, room - 40))
+            << width;
+    }
     help->followLink(QUrl(QStringLiteral("midi-setup.md")));
     EXPECT_EQ(help->currentPage().toStdString(), "midi-setup");
     EXPECT_TRUE(help->windowTitle().contains(QStringLiteral("MIDI")))
@@ -220,10 +270,17 @@ TEST_F(Shell, HelpWindowFollowsLinksBackAndForwardAndNamesThePage) {
     back->click();
     EXPECT_EQ(help->currentPage().toStdString(), "sequencer");
     ASSERT_TRUE(forward->isEnabled());
+    help->resize(720, 640);
+    help->activateWindow();
+    help->browser()->setFocus();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(help));
+    // The buttons' keys press them as a click does, which lands once the events are handled.
     QTest::keyClick(help->browser(), Qt::Key_Right, Qt::AltModifier);
-    EXPECT_EQ(help->currentPage().toStdString(), "midi-setup");
+    EXPECT_TRUE(QTest::qWaitFor([help] { return help->currentPage() == "midi-setup"; }))
+        << help->currentPage().toStdString();
     QTest::keyClick(help->browser(), Qt::Key_Left, Qt::AltModifier);
-    EXPECT_EQ(help->currentPage().toStdString(), "sequencer");
+    EXPECT_TRUE(QTest::qWaitFor([help] { return help->currentPage() == "sequencer"; }))
+        << help->currentPage().toStdString();
     contents->click();
     EXPECT_EQ(help->currentPage().toStdString(), kHelpContentsPage);
 
