@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
@@ -591,11 +592,35 @@ void AppHarness::showUnusableSystems() {
     }
 }
 
+namespace {
+
+// Moves and shrinks a shown top-level window so that it lies, frame and all, on its screen.
+void keepOnScreen(QWidget* window) {
+    // The size asked for leaves the frame out; a window as large as the screen then reaches
+    // past its edge, and a laptop's taskbar covers the status bar.
+    const QRect available = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    if (available.contains(frame)) {
+        return;
+    }
+    const QSize border = frame.size() - window->size();
+    window->resize(std::min(window->width(), available.width() - border.width()),
+                   std::min(window->height(), available.height() - border.height()));
+    const QRect placed = window->frameGeometry();
+    window->move(std::clamp(placed.x(), available.left(),
+                            std::max(available.left(), available.right() + 1 - placed.width())),
+                 std::clamp(placed.y(), available.top(),
+                            std::max(available.top(), available.bottom() + 1 - placed.height())));
+}
+
+} // namespace
+
 void AppHarness::showMainWindow() {
     if (m_main == nullptr || m_closed) {
         return;
     }
     m_main->show();
+    keepOnScreen(m_main);
     if (m_programEditor != nullptr) {
         m_main->showFixedChild(m_programEditor);
     }

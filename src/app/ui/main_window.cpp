@@ -86,6 +86,9 @@ MainWindow::MainWindow(AppHarness& app, QWidget* parent)
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    // On a small screen a window that cannot shrink to the work area is scrolled to instead.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { lowerFixedChildren(); });
 
     auto* centre = new QWidget(this);
@@ -748,6 +751,11 @@ void MainWindow::showChild(QWidget* window) {
         const int open = static_cast<int>(openToolWindows().size()) - 1;
         frame->adjustSize();
         const QRect area = m_mdi->viewport()->rect();
+        // Within the work area as far as the window can shrink; its own scroll bars, or the
+        // work area's, reach the rest.
+        frame->resize(
+            std::max(frame->minimumSizeHint().width(), std::min(frame->width(), area.width())),
+            std::max(frame->minimumSizeHint().height(), std::min(frame->height(), area.height())));
         const int x = std::max(0, area.right() - frame->width() - kCascade * (open + 1));
         const int y =
             std::min(kCascade * open + kCascade / 3, std::max(0, area.bottom() - frame->height()));
