@@ -329,6 +329,18 @@ void AppHarness::connectBulkTransfers() {
             const auto path = choose ? choose(request) : std::nullopt;
             return path ? qStringFromPath(*path) : QString();
         };
+        update.model = [this] { return m_data.state.instrumentModel; };
+        update.sendToInstrument = [this](const Bytes& m) { return m_outgoing.sendSysEx(m); };
+        update.watchInquiryReplies = [this](std::function<void(const Bytes&)> watcher) {
+            m_dispatcher.setDeviceInquiryHandler([this, watcher](const Bytes& reply) {
+                if (m_midiSetup != nullptr) {
+                    m_midiSetup->deviceInquiryReply(reply);
+                }
+                if (watcher) {
+                    watcher(reply);
+                }
+            });
+        };
         OsUpdateCommand(*m_transmitWindow, std::move(update)).run();
     };
 }
