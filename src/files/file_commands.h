@@ -35,10 +35,32 @@ inline constexpr std::string_view kExistingFileKept = "A file of that name is as
 // The message window's text for a file that could not be written.
 std::string saveFailedText(const std::filesystem::path& file, const std::string& reason);
 
+// What an import into the library did, for the summary the user reads afterwards.
+struct LibraryImportReport {
+    struct Refused {
+        std::string fileName;
+        std::string why;
+        bool operator==(const Refused&) const = default;
+    };
+    int imported = 0;
+    int duplicates = 0; // the same sound as one already in the library or earlier in the import
+    int noRoom = 0;     // left out because the library was full
+    std::vector<Refused> refused;
+};
+inline constexpr std::string_view kNotAProgramFile = "not a Program file";
+inline constexpr std::string_view kDamagedFile = "damaged";
+// Why an import did not take a file, in the summary's words.
+std::string importRefusalText(const FileRefusal& why);
+// The summary's words: counts first, then every refused file with its reason. categoryName is
+// the category the Programs went into.
+std::string importSummaryText(const LibraryImportReport& report, const std::string& categoryName);
+
 // What the commands need from the rest of the editor. An unset hook is a window that does not
 // exist yet: its refresh is skipped.
 struct FileCommandHooks {
-    FileChooser chooseFile;                              // the common file dialog frame
+    FileChooser chooseFile; // the common file dialog frame
+    // The dialog for several files at once; unset, chooseFile picks a single file.
+    FileListChooser chooseFiles;
     std::function<void(const std::string&)> showMessage; // message window
     std::function<void(const std::string&)> showNotice;  // notice box with OK alone
     // Main window status field A; also where a refused load says why, where no message
@@ -115,7 +137,14 @@ public:
     // True when the library holds records and differs from what it was when a library file
     // was last loaded or saved (or, before either, from the empty library of the start).
     [[nodiscard]] bool libraryHasUnsavedChanges() const;
-    // Appends what the chosen file holds, in the given category; returns the count appended.
+    // The import dialog; several files may be chosen. Empty when cancelled.
+    std::vector<std::filesystem::path> chooseImportFiles();
+    // Appends the Programs of every file, in order, at the end of the library in the given
+    // category, leaving out any whose sound the library already holds (also from earlier in
+    // the same import); one file that cannot be read does not stop the others.
+    LibraryImportReport importIntoLibrary(const std::vector<std::filesystem::path>& files,
+                                          int category);
+    // The dialog and the import in one; returns the count appended.
     int importIntoLibrary(int category);
     // Phantom bank b (0..14): a Programs, Program bank or SysEx file. A refused file leaves
     // the bank as it was.

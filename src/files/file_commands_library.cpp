@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "files/all_data_file.h"
 #include "files/atomic_write.h"
@@ -128,34 +130,115 @@ ReadResult<> FileCommands::loadLibraryFromPath(const std::filesystem::path& file
     return Loaded{};
 }
 
-int FileCommands::importIntoLibrary(int category) {
-    const auto path = chooseUntil(filedialog::importIntoLibrary(), {});
-    if (!path) {
-        return 0;
+std::vector<std::filesystem::path> FileCommands::chooseImportFiles() {
+    const FileDialogRequest request = filedialog::importIntoLibrary();
+    if (m_hooks.chooseFiles) {
+        return m_hooks.chooseFiles(request);
     }
-    const ProgramFileKind kind = programFileKind(pathToUtf8(*path));
-    if (kind == ProgramFileKind::Other || kind == ProgramFileKind::Library) {
-        return 0;
+    if (const auto one = chooseUntil(request, {})) {
+        return {*one};
     }
-    const int before = m_data.libraryCount;
-    {
-        const std::size_t room = libraryRoom();
-        const auto bytes = readForImport(*path, kind, room);
-        auto imported = bytes ? importablePrograms(*bytes, kind, room)
+    return {};
+}
+
+LibraryImportReport FileCommands::importIntoLibrary(const std::vector<std::filesystem::path>& files,
+                                                    int category) {
+    LibraryImportReport report;
+    if (files.empty()) {
+        return report;
+    }
+    BusyPointer busy(m_hooks.setBusy);
+    // Every sound the library holds, so that one imported twice is not filed twice.
+    std::unordered_set<std::string> sounds;
+    for (int i = 0; i < m_data.libraryCount; ++i) {
+        const ProgramRecord& entry = m_data.library[static_cast<std::size_t>(i)];
+        if (!entry.isEmpty()) {
+            sounds.insert(entry.data);
+        }
+    }
+    const std::string categoryText = std::to_string(category);
+    for (const auto& file : files) {
+        const std::string name = fileNameOf(pathToUtf8(file));
+        const ProgramFileKind kind = programFileKind(pathToUtf8(file));
+        if (kind == ProgramFileKind::Other || kind == ProgramFileKind::Library) {
+            report.refused.push_back({name, std::string(kNotAProgramFile) +
+                                                " (the import reads .qvl, .qls, .qbp and .syx)"});
+            continue;
+        }
+        // Read as much as the whole library could take, so that what the full library leaves
+        // out can be counted.
+        const std::size_t most = std::max<std::size_t>(m_data.libraryCapacity, 1);
+        const auto bytes = readForImport(file, kind, most);
+        auto imported = bytes ? importablePrograms(*bytes, kind, most)
                               : ReadResult<ImportedPrograms>(bytes.refusal());
         if (!imported) {
-            refused(*path, imported.refusal());
-            libraryRefused(*path, imported.refusal());
-            return 0;
+            report.refused.push_back({name, importRefusalText(imported.refusal())});
+            continue;
         }
-        BusyPointer busy(m_hooks.setBusy);
-        appendToLibrary(std::move(imported->records), category);
-        loadedWithSkips(*path, imported->scan, "Programs");
+        for (ProgramRecord& record : imported->records) {
+            if (!record.isEmpty() && !sounds.insert(record.data).second) {
+                ++report.duplicates;
+                continue;
+            }
+            if (libraryRoom() == 0) {
+                ++report.noRoom;
+                continue;
+            }
+            record.category = categoryText;
+            if (m_data.library.size() <= static_cast<std::size_t>(m_data.libraryCount)) {
+                m_data.library.resize(static_cast<std::size_t>(m_data.libraryCount) + 1);
+            }
+            m_data.library[static_cast<std::size_t>(m_data.libraryCount++)] = std::move(record);
+            ++report.imported;
+        }
+        loadedWithSkips(file, imported->scan, "Programs");
     }
-    if (m_hooks.libraryImported) {
+    if (report.imported > 0 && m_hooks.libraryImported) {
         m_hooks.libraryImported();
     }
-    return m_data.libraryCount - before;
+    return report;
+}
+
+int FileCommands::importIntoLibrary(int category) {
+    return importIntoLibrary(chooseImportFiles(), category).imported;
+}
+
+std::string importRefusalText(const FileRefusal& why) {
+    switch (why.reason) {
+    case FileRefusal::Reason::Missing:
+    case FileRefusal::Reason::Unreadable:
+        return "could not be read: " + why.text;
+    case FileRefusal::Reason::NoMessages:
+    case FileRefusal::Reason::WrongKind:
+        return std::string(kNotAProgramFile) + ": " + why.text;
+    default:
+        return std::string(kDamagedFile) + ": " + why.text;
+    }
+}
+
+std::string importSummaryText(const LibraryImportReport& report, const std::string& categoryName) {
+    const auto plural = [](int n, std::string_view one, std::string_view many) {
+        return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+    };
+    const auto end = categoryName.find_last_not_of(' ');
+    const std::string category =
+        end == std::string::npos ? std::string() : categoryName.substr(0, end + 1);
+    std::string text =
+        "Imported: " + plural(report.imported, "Program", "Programs") + " into \"" + category +
+        "\".\r\nSkipped as duplicates: " + plural(report.duplicates, "Program", "Programs") +
+        " (the same sound is in the library already).";
+    if (report.noRoom > 0) {
+        text +=
+            "\r\nLeft out, the library is full: " + plural(report.noRoom, "Program", "Programs") +
+            ".";
+    }
+    if (!report.refused.empty()) {
+        text += "\r\n\r\nNot imported:";
+        for (const auto& r : report.refused) {
+            text += "\r\n" + r.fileName + ": " + r.why;
+        }
+    }
+    return text;
 }
 
 void FileCommands::librarySaved() {

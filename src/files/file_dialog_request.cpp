@@ -103,10 +103,13 @@ FileDialogRequest saveLibrary() {
                    "qlr");
 }
 FileDialogRequest importIntoLibrary() {
-    return request(Mode::Open, "Load Programs",
-                   "Veltrix (*.qvl)|*.qvl|Programs (*.qls)|*.qls|Program Bank(*.qbp)|*.qbp|Sysex "
-                   "(*.syx)|*.syx|",
-                   "qvl");
+    FileDialogRequest r =
+        request(Mode::Open, "Load Programs",
+                "Veltrix (*.qvl)|*.qvl|Programs (*.qls)|*.qls|Program Bank(*.qbp)|*.qbp|Sysex "
+                "(*.syx)|*.syx|",
+                "qvl");
+    r.several = true;
+    return r;
 }
 FileDialogRequest loadPhantomBank() {
     return request(Mode::Open, "Load Programs",

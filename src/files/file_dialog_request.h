@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veltrix {
 
@@ -20,6 +21,7 @@ struct FileDialogRequest {
     std::string filter;
     std::string defaultExtension; // without the dot
     std::string proposedName;     // file name or full path offered at first; may be empty
+    bool several = false;         // an open dialog that takes several files at once
 
     bool operator==(const FileDialogRequest&) const = default;
 };
@@ -27,6 +29,8 @@ struct FileDialogRequest {
 // Runs a dialog; nothing when the user cancels. Open dialogs only return existing files;
 // save dialogs have asked before overwriting.
 using FileChooser = std::function<std::optional<std::filesystem::path>(const FileDialogRequest&)>;
+// Runs a dialog that takes several files; an empty list when the user cancels.
+using FileListChooser = std::function<std::vector<std::filesystem::path>(const FileDialogRequest&)>;
 
 // The filter as Qt writes it: "Veltrix (*.qvl);;Sysex (*.syx)".
 std::string qtFilterText(std::string_view filter);

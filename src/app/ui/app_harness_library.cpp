@@ -12,6 +12,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/message_dialogs.h"
 #include "files/file_io.h"
+#include "files/ui/file_dialog.h"
 #include "instrument/messages.h"
 #include "instrument/undo_redo.h"
 #include "library/bank_history.h"
@@ -48,6 +49,15 @@ void AppHarness::wireLibrary() {
         }
     };
     files.libraryRefused = [this](const std::string& text) { message(text); };
+    // Several files at once from the real dialog; a chooser put in by a test picks one.
+    files.chooseFiles = [this](const FileDialogRequest& request) {
+        if (m_chooser) {
+            const auto one = m_files->hooks().chooseFile(request);
+            return one ? std::vector<std::filesystem::path>{*one}
+                       : std::vector<std::filesystem::path>{};
+        }
+        return m_dialogs->runSeveral(request);
+    };
     files.phantomBankFileChanged = [this](int bank, const std::string& fileName) {
         if (m_phantomBanks != nullptr) {
             m_phantomBanks->bankFileChanged(bank, displayText(fileName));
@@ -95,7 +105,10 @@ void AppHarness::openLibrary() {
         };
         h.saveLibrary = [this] { return m_files->saveLibrary(); };
         h.loadLibrary = [this] { return m_files->loadLibraryWithDialog(); };
-        h.importPrograms = [this](int category) { return m_files->importIntoLibrary(category); };
+        h.chooseImportFiles = [this] { return m_files->chooseImportFiles(); };
+        h.importFiles = [this](const std::vector<std::filesystem::path>& files, int category) {
+            return m_files->importIntoLibrary(files, category);
+        };
         // The library's view of the banks calls a slot up exactly as the Program bank window does.
         h.selectInstrumentSlot = [this](int bank, int slot) {
             if (m_views.programBank != nullptr) {

@@ -19,7 +19,8 @@ using InputPause = ScopedSwitch;
 FileDialogFrame::FileDialogFrame(QWidget* parent)
     : m_parent(parent), m_lastFolder(pathFromQString(QDir::currentPath())) {}
 
-std::optional<std::filesystem::path> FileDialogFrame::run(const FileDialogRequest& request) {
+std::optional<std::vector<std::filesystem::path>>
+FileDialogFrame::exec(const FileDialogRequest& request) {
     InputPause pause(m_suspend);
 
     const bool save = request.mode == FileDialogRequest::Mode::Save;
@@ -27,7 +28,9 @@ std::optional<std::filesystem::path> FileDialogFrame::run(const FileDialogReques
                        qStringFromPath(m_lastFolder),
                        QString::fromStdString(qtFilterText(request.filter)));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(save              ? QFileDialog::AnyFile
+                       : request.several ? QFileDialog::ExistingFiles
+                                         : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     if (!m_native) {
         dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -44,13 +47,36 @@ std::optional<std::filesystem::path> FileDialogFrame::run(const FileDialogReques
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    const std::filesystem::path chosen = pathFromQString(dialog.selectedFiles().constFirst());
-    m_lastFolder = chosen.parent_path();
+    std::vector<std::filesystem::path> chosen;
+    for (const QString& file : dialog.selectedFiles()) {
+        chosen.push_back(pathFromQString(file));
+    }
+    m_lastFolder = chosen.front().parent_path();
     return chosen;
+}
+
+std::optional<std::filesystem::path> FileDialogFrame::run(const FileDialogRequest& request) {
+    FileDialogRequest one = request;
+    one.several = false;
+    auto chosen = exec(one);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    return chosen->front();
+}
+
+std::vector<std::filesystem::path> FileDialogFrame::runSeveral(const FileDialogRequest& request) {
+    FileDialogRequest many = request;
+    many.several = true;
+    return exec(many).value_or(std::vector<std::filesystem::path>{});
 }
 
 FileChooser FileDialogFrame::chooser() {
     return [this](const FileDialogRequest& request) { return run(request); };
+}
+
+FileListChooser FileDialogFrame::listChooser() {
+    return [this](const FileDialogRequest& request) { return runSeveral(request); };
 }
 
 } // namespace veltrix

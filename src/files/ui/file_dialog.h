@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "files/file_dialog_request.h"
 
@@ -31,10 +32,16 @@ public:
 
     // Nothing when the user cancels.
     std::optional<std::filesystem::path> run(const FileDialogRequest& request);
+    // Several existing files at once; an empty list when the user cancels.
+    std::vector<std::filesystem::path> runSeveral(const FileDialogRequest& request);
     // This frame as the file commands' chooser.
     FileChooser chooser();
+    FileListChooser listChooser();
 
 private:
+    // The chosen files, or nothing when cancelled.
+    std::optional<std::vector<std::filesystem::path>> exec(const FileDialogRequest& request);
+
     QWidget* m_parent;
     std::function<void(bool)> m_suspend;
     std::filesystem::path m_lastFolder;

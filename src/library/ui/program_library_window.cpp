@@ -21,6 +21,7 @@
 #include "app/ui/display_text.h"
 #include "app/ui/theme.h"
 #include "library/ui/bank_grid.h"
+#include "library/ui/import_category_dialog.h"
 #include "library/ui/program_table.h"
 #include "library/ui/rename_box.h"
 
@@ -1068,10 +1069,42 @@ void ProgramLibraryWindow::saveLibrary() {
 }
 
 void ProgramLibraryWindow::importPrograms() {
-    if (m_hooks.importPrograms) {
+    if (!m_hooks.chooseImportFiles || !m_hooks.importFiles) {
+        return;
+    }
+    const std::vector<std::filesystem::path> files = m_hooks.chooseImportFiles();
+    if (files.empty()) {
+        return;
+    }
+    const auto choice = ImportCategoryDialog::ask(this, m_names, m_category, files);
+    if (!choice) {
+        return;
+    }
+    const auto category = static_cast<std::size_t>(choice->category);
+    const std::string oldName = m_names[category];
+    if (choice->newName) {
+        m_names[category] = *choice->newName;
+    }
+    LibraryImportReport report;
+    {
+        // However many files, the whole import is one step to take back.
         BankCommand command(m_ctx.history.banks, BankWindow::Library, kLibraryContainer,
                             "Import into");
-        m_hooks.importPrograms(m_category);
+        report = m_hooks.importFiles(files, choice->category);
+    }
+    if (choice->newName && report.imported == 0) {
+        m_names[category] = oldName; // a new category that received nothing is not kept
+    }
+    if (choice->newName && m_hooks.categoryNamesChanged) {
+        m_hooks.categoryNamesChanged();
+    }
+    m_categoryModel->rowsChanged(choice->category, choice->category);
+    if (report.imported == 0) {
+        showCategory(m_category);
+    }
+    if (m_hooks.message) {
+        m_hooks.message(
+            latin1(importSummaryText(report, m_names[static_cast<std::size_t>(choice->category)])));
     }
 }
 

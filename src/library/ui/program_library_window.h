@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "app/keyboard_routing.h"
 #include "app/recent_files.h"
+#include "files/file_commands.h"
 #include "files/library_files.h"
 #include "instrument/editor_context.h"
 #include "instrument/program_store.h"
@@ -55,7 +57,11 @@ public:
         std::function<bool(int position)> openRecentLibrary; // 0..7; the loader tells failures
         std::function<bool()> saveLibrary;                   // "Nothing to save!" included
         std::function<bool()> loadLibrary;                   // the dialog; .qlr only
-        std::function<int(int category)> importPrograms;     // the dialog; count appended
+        // The import: its file dialog (several files; empty when cancelled), then the files
+        // into a category, reporting what was imported, skipped and refused.
+        std::function<std::vector<std::filesystem::path>()> chooseImportFiles;
+        std::function<LibraryImportReport(const std::vector<std::filesystem::path>&, int)>
+            importFiles;
         // The instrument switches to bank b, slot s and sends its dump, as a click in the
         // Program bank window does.
         std::function<void(int bank, int slot)> selectInstrumentSlot;

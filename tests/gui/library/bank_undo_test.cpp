@@ -236,6 +236,8 @@ TEST_F(BankUndo, EveryCommandUndoesToTheWholeContainerBeforeAndRedoesToItAfter) 
         {"Import into the library", BankWindow::Library, libraryContents,
          [&] {
              importFile = folder / "two.qls";
+             whenModalShown(QStringLiteral("ImportCategory"),
+                            [](QWidget* d) { clickButton(d, "cmdOK"); });
              lib.importPrograms();
          }},
         {"Delete duplicates from the library", BankWindow::Library, libraryContents,

@@ -532,13 +532,19 @@ TEST_F(Librarian, ImportOfASysExCollectionAddsEveryDumpToTheCurrentCategory) {
     w.showCategory(kBass);
     Bytes syx;
     for (int i = 0; i < 300; ++i) {
-        const Bytes dump = msg::programDump(0, 0, programData(static_cast<char>('A' + i % 26)));
+        // Each dump a sound of its own: the same sound twice is imported once.
+        std::string data = programData(static_cast<char>('A' + i % 26));
+        data[0] = static_cast<char>(i % 128);
+        data[1] = static_cast<char>(i / 128);
+        const Bytes dump = msg::programDump(0, 0, data);
         syx.insert(syx.end(), dump.begin(), dump.end());
         const Bytes name = msg::programName(0, 0, padName("Bass " + std::to_string(i)));
         syx.insert(syx.end(), name.begin(), name.end());
     }
     atomicWrite(folder / "collection.syx", syx);
     answers = {folder / "collection.syx"};
+    // The category shown is the one offered first.
+    whenModalShown(QStringLiteral("ImportCategory"), [](QWidget* d) { clickButton(d, "cmdOK"); });
     w.findChild<QAction*>("mnuImport")->trigger();
     EXPECT_EQ(titles.back(), "Load Programs");
     EXPECT_EQ(harness->data().libraryCount, 300);

@@ -287,9 +287,13 @@ TEST_F(FileCommandsTest, ImportAppendsInTheCurrentCategoryUpToTheLibrarySize) {
     EXPECT_EQ(data.library[2].category, "6");
     EXPECT_EQ(data.library[513].name, source.programBanks[3][127].name);
 
+    // Other sounds this time: the ones above are in the library already.
+    InstrumentData other;
+    test::fillRandom(other, 10);
+    writeBytes(file("other.qvl"), buildAllDataFile(other));
     data.libraryCapacity = data.library.size();
     data.libraryCount = static_cast<int>(data.library.size()) - 10;
-    answer(file("all.qvl"));
+    answer(file("other.qvl"));
     EXPECT_EQ(commands.importIntoLibrary(1), 10);
     EXPECT_EQ(data.libraryCount, static_cast<int>(data.library.size()));
 
