@@ -120,10 +120,14 @@ public:
                 category == kFirstFreeCategory ? box->count() - 1 : box->findData(category);
             ASSERT_GE(item, 0);
             box->setCurrentIndex(item);
+            if (!picture.isEmpty()) {
+                saveManualPicture(d->grab().toImage(), QStringLiteral("library_import_question"));
+            }
             whenModalShown(QStringLiteral("Mesx"), [this, picture](QWidget* m) {
                 summary = static_cast<MessageWindow*>(m)->text();
                 if (!picture.isEmpty()) {
                     saveScreenshot(m, picture);
+                    saveManualPicture(m->grab().toImage(), picture);
                 }
                 m->close();
             });
