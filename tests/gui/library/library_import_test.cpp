@@ -62,9 +62,10 @@ std::vector<ImportFile> importTable() {
                        0,    0,   1,   0,   0,    0,    1,    0,    8, 6, 0, 0,  0,   0,   0,   0};
     return {
         {"orchestra.qbp", asBytes(rawBank), kSlotsPerBank, 0},
+        // A refused file between the others stops nothing after it.
+        {"holiday.syx", png, 0, 0, "not a Program file"},
         {"lead.syx", single, 1, 0},
         {"mixed.qls", asBytes(programs), 1, 2},
-        {"holiday.syx", png, 0, 0, "not a Program file"},
         {"broken.qvl", Bytes(5000, 0), 0, 0, "damaged"},
     };
 }
