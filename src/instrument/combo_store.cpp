@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "instrument/codec.h"
+#include "instrument/main_settings_store.h"
+#include "instrument/name_characters.h"
 #include "instrument/messages.h"
 #include "instrument/slot_range.h"
 
@@ -53,6 +55,7 @@ void ComboStore::applyComboValue(int q, int n, int v) {
     }
     m_ctx.beforeUserEdit();
     EditorState& st = m_ctx.state();
+    m_initialCombo = false;
     const int old = m_ctx.data.comboEditBuffer[q][n];
     m_ctx.data.comboEditBuffer[q][n] = static_cast<std::int16_t>(v);
     const HistoryId id{HistoryObject::Combo, 0};
@@ -128,16 +131,67 @@ void ComboStore::selectPart(int p) {
 
 void ComboStore::switchMode(int m) {
     EditorState& st = m_ctx.state();
+    const bool entering = st.comboMode != 1 && m == 1;
     st.comboMode = m == 1 ? 1 : 0;
     if (m_ctx.views.mainWindow != nullptr) {
         m_ctx.views.mainWindow->arrangeForMode(st.comboMode);
     }
     if (st.comboMode == 0) {
+        m_awaitingCurrentCombo = false;
+        m_awaitingComboDump = false;
         selectPart(0);
     }
     if (!st.displayOnly) {
         m_ctx.outgoing.sendIfOnline(msg::switchMode(st.comboMode));
     }
+    if (entering) {
+        showOrigin(currentName());
+        // The instrument plays the Combo its Main Settings name; the editor's own idea of the
+        // current slot may be nothing but its start-up value. A mode change that came from
+        // the instrument sends nothing back.
+        if (m_initialCombo && !st.offlineEditing && !st.displayOnly) {
+            m_awaitingCurrentCombo = true;
+            m_ctx.outgoing.sendIfOnline(msg::requestMainSettings());
+        }
+    }
+}
+
+void ComboStore::mainSettingsReceived() {
+    if (!m_awaitingCurrentCombo) {
+        return;
+    }
+    m_awaitingCurrentCombo = false;
+    const int bank = m_ctx.data.mainSettings[mainsetting::kComboBank];
+    const int slot = m_ctx.data.mainSettings[mainsetting::kComboSlot];
+    if (m_initialCombo && m_ctx.state().inComboMode() && isComboSlot(bank, slot)) {
+        m_awaitingComboDump = true;
+        m_ctx.outgoing.sendIfOnline(msg::requestCombo(bank, slot));
+    }
+}
+
+void ComboStore::showOrigin(const std::string& name) {
+    if (m_ctx.views.comboEditor != nullptr) {
+        if (m_shownSlot) {
+            m_ctx.views.comboEditor->showSlotAndName(
+                "  " + slotLabel(m_shownSlot->bank, m_shownSlot->slot), name);
+            m_ctx.views.comboEditor->showOrigin({});
+        } else {
+            m_ctx.views.comboEditor->showSlotAndName({}, name);
+            m_ctx.views.comboEditor->showOrigin(kComboNotFromInstrument);
+        }
+    }
+    if (m_ctx.views.comboBank != nullptr) {
+        m_ctx.views.comboBank->markShownSlot(m_shownSlot ? m_shownSlot->bank : -1,
+                                             m_shownSlot ? m_shownSlot->slot : -1);
+    }
+}
+
+void ComboStore::comboEditBufferWrittenTo(int bank, int slot) {
+    if (!isComboSlot(bank, slot)) {
+        return;
+    }
+    m_shownSlot = ComboSlotRef{bank, slot};
+    showOrigin(currentName());
 }
 
 std::string ComboStore::comboEditBufferData() const {
@@ -194,9 +248,9 @@ void ComboStore::receiveComboDump(const Bytes& message) {
         }
         return;
     }
-    if (m_ctx.views.comboEditor != nullptr) {
-        m_ctx.views.comboEditor->showSlotAndName("  " + slotLabel(bank, slot), name);
-    }
+    m_shownSlot = ComboSlotRef{bank, slot};
+    m_awaitingComboDump = false;
+    showOrigin(name);
     // The parts play Programs from the editor's own banks; a part whose slot is empty keeps
     // the buffer it had.
     for (int i = 0; i < kPartCount; ++i) {
@@ -249,7 +303,7 @@ void ComboStore::writeComboToSlot(const ComboRecord& record, int bank, int slot)
     if (!isComboSlot(bank, slot)) {
         return;
     }
-    const Bytes dump = msg::comboDump(bank, slot, record.data);
+    const Bytes dump = msg::comboDump(bank, slot, comboDataAsSent(record.data));
     ComboRecord& target = m_ctx.data.comboBanks[bank][slot];
     target.data = record.data;
     target.name = padName(record.name);
@@ -257,6 +311,9 @@ void ComboStore::writeComboToSlot(const ComboRecord& record, int bank, int slot)
         m_ctx.views.comboBank->setRowName(bank, slot, target.name);
     }
     m_ctx.outgoing.sendIfOnline(dump);
+    tellStoredName(m_ctx.views.status, target.data.size() == kComboDataSize
+                                           ? target.data.substr(kComboNameOffset, kNameLength)
+                                           : target.name);
 }
 
 void ComboStore::renameComboSlot(const std::string& name, int bank, int slot) {

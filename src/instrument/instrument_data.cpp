@@ -107,6 +107,8 @@ InstrumentData::InstrumentData()
     : phantomBanks(kPhantomBankCount), library(kLibrarySize), morpherSlots(kMorpherSlotCount),
       offspring(kOffspringCount) {
     programClipboard.entries.resize(kSlotsPerBank);
+    // The editor starts on a playable Combo, not on one of zero volume and empty zones.
+    comboEditBuffer = comboEditBufferFromData(initialCombo().data);
     for (auto& n : editName) {
         n.assign(kNameLength, ' ');
     }

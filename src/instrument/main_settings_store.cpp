@@ -198,10 +198,15 @@ void MainSettingsStore::receiveDump(const Bytes& message) {
     } else {
         return;
     }
-    const DisplayOnlyScope quiet(m_ctx.state());
-    for (int k = 0; k < count; ++k) {
-        const std::size_t at = kDumpValuesStart + 2 * static_cast<std::size_t>(k);
-        applyValue(k, joinValue(message[at], message[at + 1]));
+    {
+        const DisplayOnlyScope quiet(m_ctx.state());
+        for (int k = 0; k < count; ++k) {
+            const std::size_t at = kDumpValuesStart + 2 * static_cast<std::size_t>(k);
+            applyValue(k, joinValue(message[at], message[at + 1]));
+        }
+    }
+    if (m_afterDump) {
+        m_afterDump();
     }
 }
 

@@ -5,6 +5,7 @@
 // DisplayOnly is set.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,9 @@ public:
     void receiveDump(const Bytes& message);
     // Opcode 14; the Main Settings window asks on each activation, the CC sliders on creation.
     void requestMainSettings();
+    // Called after every whole dump has been applied (the Combo store follows it to the
+    // instrument's current Combo).
+    void setAfterDump(std::function<void()> afterDump) { m_afterDump = std::move(afterDump); }
 
     // The last value applied to the MIDI channel (index 14); the controller windows read it.
     [[nodiscard]] int mainMidiChannel() const { return m_mainMidiChannel; }
@@ -80,6 +84,7 @@ private:
 
     EditorContext& m_ctx;
     int m_mainMidiChannel = 0;
+    std::function<void()> m_afterDump;
 };
 
 } // namespace veltrix

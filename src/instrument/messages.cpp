@@ -1,6 +1,8 @@
 #include "instrument/messages.h"
 
 #include "instrument/codec.h"
+#include "instrument/instrument_data.h"
+#include "instrument/name_characters.h"
 
 namespace veltrix {
 
@@ -47,13 +49,7 @@ int byteAt(const Bytes& m, std::size_t position) { // 1-based, as the protocol c
 } // namespace
 
 std::string sysExName(const std::string& name) {
-    std::string out = name;
-    for (auto& c : out) {
-        if (static_cast<unsigned char>(c) > 0x7F) {
-            c = '?';
-        }
-    }
-    return out;
+    return storableNameBytes(name);
 }
 
 namespace msg {
@@ -68,6 +64,11 @@ Bytes mainSettingsChange(int index, int value) {
     return valueMessage(opcode::kMainSettingsChange, index, value);
 }
 Bytes comboChange(int section, int setting, int value) {
+    // A name character goes as the instrument can hold it, as in a whole Combo.
+    if (section == kComboSectionCount - 1 &&
+        !isStorableNameByte(static_cast<unsigned char>(value))) {
+        value = kNameStandIn;
+    }
     return valueMessage(opcode::kComboChange, 16 * section + setting, value);
 }
 Bytes selectComboPart(int part) {

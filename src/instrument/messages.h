@@ -80,8 +80,10 @@ constexpr int joinValue(int low, int high) {
 }
 
 // A name byte above 127 cannot travel in SysEx, and an F7 among them would end the message
-// early and send the rest as a fragment: such bytes go out as '?'. Every sender of a name uses
-// this, on the wire and in SysEx files alike.
+// early and send the rest as a fragment; one below 32 the instrument cannot hold: such bytes go
+// out as '?'. Every sender of a name uses this, on the wire and in SysEx files alike; a Combo
+// name character sent alone goes the same way. A Combo dump carries its data as given (a
+// file keeps what it holds); the Combo store sends the name as the instrument can hold it.
 std::string sysExName(const std::string& name);
 
 namespace msg {

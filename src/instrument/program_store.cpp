@@ -4,6 +4,7 @@
 
 #include "instrument/codec.h"
 #include "instrument/messages.h"
+#include "instrument/name_characters.h"
 #include "instrument/slot_range.h"
 
 namespace veltrix {
@@ -443,6 +444,7 @@ void ProgramStore::writeProgramToSlot(const ProgramRecord& record, int bank, int
     }
     m_ctx.outgoing.sendIfOnline(dump);
     m_ctx.outgoing.sendIfOnline(msg::programName(bank, slot, target.name));
+    tellStoredName(m_ctx.views.status, target.name);
 }
 
 void ProgramStore::renameProgramSlot(const std::string& name, int bank, int slot) {
@@ -455,6 +457,7 @@ void ProgramStore::renameProgramSlot(const std::string& name, int bank, int slot
         m_ctx.views.programBank->setRowName(bank, slot, padded);
     }
     m_ctx.outgoing.sendIfOnline(msg::programName(bank, slot, padded));
+    tellStoredName(m_ctx.views.status, padded);
 }
 
 } // namespace veltrix

@@ -13,7 +13,9 @@ namespace veltrix {
 
 struct Stores {
     explicit Stores(EditorContext& context)
-        : program(context), combo(context, program), mainSettings(context), wave(context) {}
+        : program(context), combo(context, program), mainSettings(context), wave(context) {
+        mainSettings.setAfterDump([this] { combo.mainSettingsReceived(); });
+    }
     Stores(const Stores&) = delete;
     Stores& operator=(const Stores&) = delete;
 

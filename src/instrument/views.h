@@ -104,6 +104,9 @@ public:
     virtual void showName(const std::string& name) = 0;
     // The name panel: the Combo's name, which the write dialog proposes.
     [[nodiscard]] virtual std::string currentName() const = 0;
+    // What the editor says about where the shown Combo came from; empty when it came from the
+    // slot the slot label names.
+    virtual void showOrigin(const std::string& notice) { (void)notice; }
 };
 
 // The Combo bank window (CmbB).
@@ -112,6 +115,11 @@ public:
     virtual ~ComboBankView() = default;
     virtual void setRowName(int bank, int slot, const std::string& name) = 0;
     virtual void showCurrentBank(int bank) = 0;
+    // The row of the Combo the Combo editor shows; a bank of -1 marks none.
+    virtual void markShownSlot(int bank, int slot) {
+        (void)bank;
+        (void)slot;
+    }
 };
 
 // The Main Settings window (Glb).

@@ -70,6 +70,7 @@ void writeComboEditBufferToSlot(EditorContext& context, Stores& stores, const st
     if (context.views.comboEditor != nullptr) {
         context.views.comboEditor->showName(padded);
     }
+    stores.combo.comboEditBufferWrittenTo(bank, slot);
 }
 
 } // namespace veltrix

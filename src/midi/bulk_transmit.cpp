@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "instrument/messages.h"
+#include "instrument/name_characters.h"
 #include "midi/midi_backend.h"
 #include "midi/midi_wire.h"
 #include "midi/os_update.h"
@@ -54,8 +55,9 @@ void append(Bytes& to, const Bytes& from) {
     to.insert(to.end(), from.begin(), from.end());
 }
 
+// The name as the editor holds it: one the instrument stored otherwise is a difference.
 SentRecord programRecord(int bank, int slot, const ProgramRecord& p) {
-    return {{FetchKind::Program, bank, slot}, p.data, sysExName(padName(p.name))};
+    return {{FetchKind::Program, bank, slot}, p.data, padName(p.name)};
 }
 
 std::string comboName(const std::string& data) {
@@ -104,7 +106,7 @@ void BulkTransmitEngine::queueComboBank(int bank, bool newQueue) {
     const BusyPointer busy(m_ctx.views);
     for (int slot = 0; slot < kSlotsPerBank; ++slot) {
         const ComboRecord& c = m_ctx.data.comboBanks[bank][slot];
-        m_job.queue.push_back(msg::comboDump(bank, slot, c.data));
+        m_job.queue.push_back(msg::comboDump(bank, slot, comboDataAsSent(c.data)));
         m_job.queueRecords.push_back({{FetchKind::Combo, bank, slot}, c.data, comboName(c.data)});
     }
 }

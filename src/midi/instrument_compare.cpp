@@ -83,7 +83,7 @@ std::vector<SlotDifference> differingSlots(const InstrumentData& editor,
             const ProgramRecord& theirs = instrument.program(i.bank, i.slot);
             d.editorName = padName(mine.name);
             d.instrumentName = padName(theirs.name);
-            d.nameDiffers = sysExName(d.editorName) != d.instrumentName;
+            d.nameDiffers = d.editorName != d.instrumentName;
             const bool bothFull = !mine.isEmpty() && !theirs.isEmpty();
             d.differing = 0;
             if (bothFull) {
@@ -100,7 +100,7 @@ std::vector<SlotDifference> differingSlots(const InstrumentData& editor,
             const ComboRecord& theirs = instrument.combo(i.bank, i.slot);
             d.editorName = padName(mine.name);
             d.instrumentName = padName(theirs.name);
-            d.nameDiffers = sysExName(d.editorName) != d.instrumentName;
+            d.nameDiffers = d.editorName != d.instrumentName;
             if (!mine.isEmpty() && !theirs.isEmpty()) {
                 for (std::size_t c = 0; c < kComboNameOffset; ++c) {
                     d.differing += mine.data[c] != theirs.data[c] ? 1 : 0;

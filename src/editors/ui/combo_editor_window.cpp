@@ -77,8 +77,13 @@ ComboEditorWindow::ComboEditorWindow(EditorContext& context, ComboStore& combos,
     column->setSpacing(4);
 
     auto* top = new QHBoxLayout;
-    m_slot = new QLabel(QStringLiteral("A001"), this);
+    // Only a Combo that came from a slot carries its label.
+    const auto from = m_combos.shownSlot();
+    m_slot = new QLabel(from ? QString::fromLatin1("  " + slotLabel(from->bank, from->slot))
+                             : QString(),
+                        this);
     m_slot->setObjectName(QStringLiteral("CurSndN"));
+    m_slot->setAccessibleName(QStringLiteral("Combo slot"));
     theme::setFontRole(m_slot, theme::Font::SlotLabel);
     m_name = new QLabel(QString(kNameLength, QLatin1Char(' ')), this);
     m_name->setObjectName(QStringLiteral("CurSndT"));
@@ -87,6 +92,14 @@ ComboEditorWindow::ComboEditorWindow(EditorContext& context, ComboStore& combos,
     m_name->setMinimumWidth(QFontMetrics(theme::font(theme::Font::ProgramName))
                                 .horizontalAdvance(QString(kNameLength, QLatin1Char('M'))) *
                             3 / 4);
+    m_name->setAccessibleName(QStringLiteral("Combo name"));
+    m_origin = new QLabel(QString::fromLatin1(kComboNotFromInstrument), this);
+    m_origin->setObjectName(QStringLiteral("ComboOrigin"));
+    m_origin->setAccessibleName(QStringLiteral("Where the Combo comes from"));
+    m_origin->setToolTip(
+        QStringLiteral("Choose a Combo in the Combo bank list, or write this one to a slot"));
+    theme::setFontRole(m_origin, theme::Font::Caption);
+    m_origin->setVisible(!from);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("ParLabel"));
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -97,6 +110,7 @@ ComboEditorWindow::ComboEditorWindow(EditorContext& context, ComboStore& combos,
     connect(m_edit, &QPushButton::clicked, this, [this] { toggleExpanded(); });
     top->addWidget(m_slot);
     top->addWidget(m_name);
+    top->addWidget(m_origin);
     top->addWidget(m_status, 1);
     top->addWidget(m_edit);
     column->addLayout(top);
@@ -519,6 +533,11 @@ QSize ComboEditorWindow::sizeHint() const {
 void ComboEditorWindow::showSlotAndName(const std::string& slotText, const std::string& name) {
     m_slot->setText(latin1(slotText));
     m_name->setText(latin1(name));
+}
+
+void ComboEditorWindow::showOrigin(const std::string& notice) {
+    m_origin->setText(latin1(notice));
+    m_origin->setVisible(!notice.empty());
 }
 
 void ComboEditorWindow::showName(const std::string& name) {

@@ -77,6 +77,7 @@ public:
     void showSlotAndName(const std::string& slotText, const std::string& name) override;
     void showName(const std::string& name) override;
     [[nodiscard]] std::string currentName() const override;
+    void showOrigin(const std::string& notice) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -105,6 +106,7 @@ private:
 
     QLabel* m_slot = nullptr;
     QLabel* m_name = nullptr;
+    QLabel* m_origin = nullptr;
     QLabel* m_status = nullptr;
     QPushButton* m_edit = nullptr;
     QWidget* m_markerColumn = nullptr;

@@ -28,6 +28,7 @@
 #include "editors/ui/close_or_hide.h"
 #include "editors/ui/envelope_thumbnail.h"
 #include "editors/ui/keyboard_preview.h"
+#include "editors/ui/name_field.h"
 #include "editors/ui/on_off_picture.h"
 #include "editors/ui/step_area.h"
 #include "editors/ui/step_cell.h"
@@ -179,6 +180,8 @@ void ProgramEditorWindow::buildWindow() {
     m_nameBox = new QLineEdit(m_content);
     m_nameBox->setObjectName(QStringLiteral("RenPText"));
     m_nameBox->setMaxLength(kNameLength);
+    m_nameBox->setAccessibleName(QStringLiteral("Program name"));
+    NameRules::attach(m_nameBox);
     theme::setFontRole(m_nameBox, theme::Font::ProgramName);
     m_nameBox->hide();
     m_nameBox->installEventFilter(this);

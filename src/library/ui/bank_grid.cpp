@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/ui/theme.h"
+#include "editors/ui/name_field.h"
 #include "library/ui/program_drag_mime.h"
 
 namespace veltrix {
@@ -299,6 +300,8 @@ void BankGrid::setRenameBox(QLineEdit* box) {
     m_ownsRenameBox = false;
     m_renameBox = box;
     if (box != nullptr) {
+        // The name goes to the instrument: the box takes only what it can store.
+        NameRules::attach(box);
         box->installEventFilter(this);
         connect(box, &QLineEdit::returnPressed, this, [this] {
             if (isRenaming()) {

@@ -130,8 +130,10 @@ ComboBankWindow::ComboBankWindow(EditorContext& context, ComboStore& combos,
     buildMenu();
     m_ctx.views.comboBank = this;
     showCurrentBank(m_ctx.state().currentComboBank);
-    m_grids[static_cast<std::size_t>(m_ctx.state().currentComboBank)]->rows().setBoldRow(
-        m_ctx.state().currentComboSlot);
+    // Bold only the slot the Combo editor's Combo came from; none for the initial Combo.
+    if (const auto from = m_combos.shownSlot()) {
+        markShownSlot(from->bank, from->slot);
+    }
     layOut();
 }
 
@@ -321,6 +323,12 @@ void ComboBankWindow::bankButton(int bank) {
 void ComboBankWindow::setRowName(int bank, int slot, const std::string& name) {
     if (BankGrid* g = grid(bank)) {
         g->rows().setName(slot, name);
+    }
+}
+
+void ComboBankWindow::markShownSlot(int bank, int slot) {
+    for (BankGrid* g : m_grids) {
+        g->rows().setBoldRow(g->bank() == bank ? slot : -1);
     }
 }
 

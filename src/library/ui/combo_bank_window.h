@@ -60,6 +60,7 @@ public:
     // ComboBankView
     void setRowName(int bank, int slot, const std::string& name) override;
     void showCurrentBank(int bank) override;
+    void markShownSlot(int bank, int slot) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -2,11 +2,15 @@
 
 #include <QKeyEvent>
 
+#include "editors/ui/name_field.h"
+
 namespace veltrix {
 
 RenameBox::RenameBox(QWidget* parent) : QLineEdit(parent) {
     setObjectName(QStringLiteral("renameBox"));
     setToolTip(QStringLiteral("Press -Enter- when finished"));
+    setAccessibleName(QStringLiteral("New name"));
+    NameRules::attach(this);
     hide();
 }
 

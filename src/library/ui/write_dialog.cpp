@@ -13,6 +13,7 @@
 
 #include "app/ui/message_dialogs.h"
 #include "app/ui/theme.h"
+#include "editors/ui/name_field.h"
 #include "library/ui/bank_grid.h"
 #include "library/write_to_slot.h"
 
@@ -67,6 +68,7 @@ WriteDialog::WriteDialog(Kind kind, EditorContext& context, Stores& stores, QWid
     m_name->setObjectName(QStringLiteral("txtName"));
     m_name->setToolTip(QStringLiteral("Enter new patch name here"));
     m_name->setMaxLength(kNameLength);
+    NameRules::attach(m_name);
     auto* nameLayout = new QHBoxLayout(nameBox);
     nameLayout->addWidget(m_name);
 
@@ -138,14 +140,23 @@ void WriteDialog::prepare() {
     }
     m_bank->setCurrentIndex(std::clamp(bank, 0, bankCount() - 1));
     fillSlots();
-    m_slot->setCurrentIndex(std::clamp(slot, 0, kSlotsPerBank - 1));
+    // A Combo that came from no slot proposes none: the user picks the slot it overwrites.
+    if (m_kind == Kind::Combo && !m_stores.combo.shownSlot()) {
+        m_slot->setPlaceholderText(QStringLiteral("Choose the slot to write to"));
+        m_slot->setCurrentIndex(-1);
+        m_ok->setEnabled(false);
+        connect(m_slot, &QComboBox::currentIndexChanged, this,
+                [this](int index) { m_ok->setEnabled(index >= 0); });
+    } else {
+        m_slot->setCurrentIndex(std::clamp(slot, 0, kSlotsPerBank - 1));
+    }
     refreshUsage();
 }
 
 void WriteDialog::fillSlots() {
     const BusyPointer busy;
     const int b = bank();
-    const int keep = std::max(0, m_slot->currentIndex());
+    const int keep = m_slot->currentIndex();
     const QSignalBlocker quiet(m_slot);
     m_slot->clear();
     for (int s = 0; s < kSlotsPerBank; ++s) {
@@ -196,6 +207,9 @@ QStringList WriteDialog::usage() const {
 }
 
 void WriteDialog::accept() {
+    if (m_slot->currentIndex() < 0) {
+        return; // no slot chosen yet: OK waits for one
+    }
     const std::string name = bankNameFromText(m_name->text());
     if (m_kind == Kind::Program) {
         writeEditBufferToSlot(m_ctx, m_stores, name, bank(), slot());

@@ -36,9 +36,15 @@ public:
         return QTest::qWaitFor(done, kReplyTimeoutMs);
     }
 
+    // On-line, as a user would, it waits for the Combo the instrument plays to arrive before
+    // the test goes on, so that Combo does not land on top of what the test sets up.
     ComboEditorWindow& enterComboMode() {
         trigger("modeML");
         QApplication::processEvents();
+        if (harness->stores().combo.fetchingCurrentCombo()) {
+            EXPECT_TRUE(settle([this] { return harness->stores().combo.shownSlot().has_value(); }))
+                << "the instrument's Combo did not arrive";
+        }
         ComboEditorWindow* editor = harness->comboEditor();
         EXPECT_NE(editor, nullptr);
         return *editor;

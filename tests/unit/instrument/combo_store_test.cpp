@@ -123,7 +123,9 @@ TEST(ComboStore, UserModeSwitchSendsPartThenMode) {
               (std::vector<Bytes>{msg::selectComboPart(0), Bytes{0xF0, 1, 0x20, 1, 0x30, 0xF7}}));
     e.port.sent.clear();
     e.stores.combo.switchMode(1);
-    EXPECT_EQ(e.port.sent, (std::vector<Bytes>{Bytes{0xF0, 1, 0x20, 1, 0x31, 0xF7}}));
+    // Entering Combo mode then asks which Combo the instrument plays.
+    EXPECT_EQ(e.port.sent, (std::vector<Bytes>{Bytes{0xF0, 1, 0x20, 1, 0x31, 0xF7},
+                                               msg::requestMainSettings()}));
     EXPECT_EQ(e.log.with("main.mode"), (std::vector<std::string>{"main.mode 0", "main.mode 1"}));
 }
 
@@ -181,7 +183,7 @@ TEST(ComboStore, ComboDumpsThatAreNotUsed) {
         e.state().displayOnly = true;
         e.stores.combo.receiveComboDump(m);
         EXPECT_TRUE(e.log.lines.empty());
-        EXPECT_EQ(e.data.comboEditBuffer, ComboEditBuffer{});
+        EXPECT_EQ(e.data.comboEditBuffer, comboEditBufferFromData(initialCombo().data));
         EXPECT_TRUE(e.data.comboBanks[0][0].isEmpty());
     }
 }
@@ -198,7 +200,7 @@ TEST(ComboStore, ComboDuringABulkReceiveIsStoredAndReported) {
     EXPECT_EQ(e.log.lines,
               (std::vector<std::string>{"cmbb.row 1 127 [Big Split Combo ]", "bulk.combo 1 127"}));
     EXPECT_EQ(e.state().currentComboBank, 0);
-    EXPECT_EQ(e.data.comboEditBuffer, ComboEditBuffer{});
+    EXPECT_EQ(e.data.comboEditBuffer, comboEditBufferFromData(initialCombo().data));
 }
 
 TEST(ComboStore, SendComboSendsOnlyInComboModeButAlwaysLoadsTheCombo) {

@@ -212,13 +212,14 @@ TEST(Dispatcher, ComboModeChangeGoesToTheCurrentPart) {
 
 TEST(Dispatcher, ChangesOutsideTheTablesAreIgnored) {
     Incoming in;
+    const ComboEditBuffer comboBefore = in.data.comboEditBuffer;
     in.dispatcher.dispatch(change(opcode::kStepChange, 64, 5));
     in.dispatcher.dispatch(change(opcode::kComboChange, 80, 5));
     in.dispatcher.dispatch(change(opcode::kMainSettingsChange, 21, 5));
     in.dispatcher.dispatch({0xF0, 1, 0x20, 1, opcode::kParameterChange, 0xF7});
     in.scheduler.advance(1);
     EXPECT_EQ(in.data.editBuffers[0], EditBuffer{});
-    EXPECT_EQ(in.data.comboEditBuffer, ComboEditBuffer{});
+    EXPECT_EQ(in.data.comboEditBuffer, comboBefore);
     EXPECT_EQ(in.data.mainSettings, MainSettings{});
 }
 
