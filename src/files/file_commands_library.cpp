@@ -165,9 +165,10 @@ LibraryImportReport FileCommands::importIntoLibrary(const std::vector<std::files
                                                 " (the import reads .qvl, .qls, .qbp and .syx)"});
             continue;
         }
-        // Read as much as the whole library could take, so that what the full library leaves
-        // out can be counted.
-        const std::size_t most = std::max<std::size_t>(m_data.libraryCapacity, 1);
+        // Read as much as a whole library holds, not only what there is room for: duplicates
+        // take no room, and what the full library leaves out is counted.
+        const std::size_t most =
+            std::max(m_data.libraryCapacity, static_cast<std::size_t>(kLibraryCapacity));
         const auto bytes = readForImport(file, kind, most);
         auto imported = bytes ? importablePrograms(*bytes, kind, most)
                               : ReadResult<ImportedPrograms>(bytes.refusal());
