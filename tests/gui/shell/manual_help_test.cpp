@@ -169,6 +169,7 @@ TEST_F(Shell, F1InEveryWindowOpensItsPageOfTheManualWithItsPicture) {
         {"WavTab", "wave-shape-editor", [](Shell& s) { s.harness->openWaveEditor(3); }},
         {"md", "midi-setup", [](Shell& s) { s.trigger("mnuMidiSetup"); }},
         {"DebugSyx", "sysex-monitor", [](Shell& s) { s.trigger("mnuSysexMonitor"); }},
+        {"Glb", "main-settings", [](Shell& s) { s.harness->openMainSettings(); }},
         {"PatchView", "patch-view", [](Shell& s) { s.harness->openPatchView(); }},
         {"QBank", "library", [](Shell& s) { s.harness->openLibrary(); }},
         {"PhanSnd", "phantom-banks", [](Shell& s) { s.harness->openPhantomBanks(); }},
@@ -196,6 +197,7 @@ TEST_F(Shell, F1InEveryWindowOpensItsPageOfTheManualWithItsPicture) {
         {"HowTo", "about", [](Shell& s) { s.trigger("mnuHowTo"); }, true},
         // Combo mode last: its windows take the place of the Program ones.
         {"Combo", "combo-editor", [](Shell& s) { s.trigger("modeML"); }},
+        {"CmbB", "combo-bank", [](Shell&) {}},
     };
     for (const WindowCase& c : cases) {
         const std::string where = std::string(c.window) + " (" + c.page + ")";
