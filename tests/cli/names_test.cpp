@@ -45,11 +45,12 @@ TEST_F(NamesTest, NamesWithMarkupCharactersStayValidXml) {
     bank[0].name = padName("A&B <x> \"q\" 'z'");
     bank[127].name = std::string("Tab\tZero") + std::string(1, '\0') + "       ";
     bank[127].name.resize(kNameLength, ' ');
+    // The file holds the names as the instrument stores them: characters it cannot hold are "?".
     write("odd.qbp", buildProgramBankFile(bank, 2));
     ASSERT_EQ(syx({"names", "odd.qbp", "--format", "midnam", "-o", "odd.midnam"}).status, 0);
     EXPECT_EQ(parsedBanks("odd.midnam"),
               std::vector<std::string>{"Ombrel Veltrix Program Bank C;128;C001|A&B <x> \"q\" "
-                                       "'z'|0;C128|Tab Zero|127"});
+                                       "'z'|0;C128|Tab?Zero?|127"});
 }
 
 TEST_F(NamesTest, HostFormatsAreTheEditorsOwn) {

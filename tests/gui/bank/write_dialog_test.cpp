@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 
 #include "../dialogs/modal_helper.h"
 #include "../shell/shell_fixture.h"
@@ -30,6 +31,13 @@ protected:
             dialog->findChild<QLineEdit*>("txtName")->setText(name);
             clickButton(dialog, ok ? "cmdOK" : "cmdCancel");
         });
+    }
+    // Combo mode, once the instrument's Combo it asks for on entering has arrived.
+    void enterComboMode() {
+        trigger("modeML");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return !harness->stores().combo.fetchingCurrentCombo(); }, 5000))
+            << "the instrument's Combo did not arrive";
     }
     std::string sampleData(int seed) {
         std::string d(kProgramDataSize, '\0');
@@ -103,7 +111,7 @@ TEST_F(WriteDialogs, CancelWritesNothing) {
 
 TEST_F(WriteDialogs, InComboModeThePartBeingEditedPlaysTheWrittenProgram) {
     startAndWait();
-    trigger("modeML");
+    enterComboMode();
     harness->stores().combo.selectPart(1);
     received.clear();
     answer("writesnd", 3, 0, "Split Lead");
@@ -143,7 +151,7 @@ TEST_F(WriteDialogs, OfflineEditingWritesIntoMemoryAndSendsNothing) {
 
 TEST_F(WriteDialogs, WriteComboStoresTheComboEditBufferUnderTheNewName) {
     startAndWait();
-    trigger("modeML");
+    enterComboMode();
     ASSERT_NE(harness->comboEditor(), nullptr);
     InstrumentData& data = harness->data();
     data.comboEditBuffer[0][combo::kVolume] = 77;

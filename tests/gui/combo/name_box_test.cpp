@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -23,6 +24,22 @@ namespace veltrix::testing {
 namespace {
 
 enum class Way { Typed, Pasted };
+
+// Types the text as a keyboard would; QTest knows keys only for ASCII, so other characters
+// arrive as the text of a key the toolkit does not name, as a compose key or keyboard layout
+// delivers them.
+void typeText(QWidget* w, const QString& text) {
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(w, ch.toLatin1());
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}
 
 struct NameCase {
     const char* what;
@@ -59,7 +76,7 @@ TEST(NameBox, TakesOnlyWhatTheInstrumentCanStoreAndSaysWhatItRefused) {
         field.show();
         field.setFocus();
         if (c.way == Way::Typed) {
-            QTest::keyClicks(&field, c.input);
+            typeText(&field, c.input);
         } else {
             QApplication::clipboard()->setText(c.input);
             QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
@@ -121,7 +138,7 @@ TEST_F(NameBoxes, AComboRenamedInTheBankWindowReachesTheInstrumentUnchanged) {
     bank->grid(0)->startRename(4);
     ASSERT_TRUE(box->isVisible());
     box->clear();
-    QTest::keyClicks(box, QStringLiteral("Caf\u00e9 Soir"));
+    typeText(box, QStringLiteral("Caf\u00e9 Soir"));
     QTest::keyClick(box, Qt::Key_Return);
     ASSERT_TRUE(settle([&] {
         return simulator->instrument().combo(0, 4).name == padName("Cafe Soir");

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTextStream>
 
 #include "app/ui/about_box.h"
 #include "app/ui/support_window.h"
@@ -24,33 +23,8 @@
 namespace veltrix::testing {
 namespace {
 
-// The source tree the test was built from: the build folder's CMake cache names it, wherever
-// the build folder lives.
-QString sourceFolder() {
-    QDir dir(QCoreApplication::applicationDirPath());
-    for (int up = 0; up < 4; ++up) {
-        QFile cache(dir.filePath(QStringLiteral("CMakeCache.txt")));
-        if (cache.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            QTextStream in(&cache);
-            const QString key = QStringLiteral("CMAKE_HOME_DIRECTORY:INTERNAL=");
-            while (!in.atEnd()) {
-                const QString line = in.readLine();
-                if (line.startsWith(key)) {
-                    return line.mid(key.size());
-                }
-            }
-        }
-        if (!dir.cdUp()) {
-            break;
-        }
-    }
-    return {};
-}
-
 QString manualPage(const QString& name) {
-    const QString folder = sourceFolder();
-    EXPECT_FALSE(folder.isEmpty()) << "no CMakeCache.txt above the test executable";
-    QFile f(QDir(folder).filePath(QStringLiteral("docs/manual/") + name));
+    QFile f(QDir(QStringLiteral(VELTRIX_MANUAL_DIR)).filePath(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << name.toStdString();
     return QString::fromUtf8(f.readAll());
 }
@@ -105,9 +79,7 @@ TEST_F(Shell, KeyboardPageNamesEveryShortcutOfTheMainMenusBesideItsItem) {
 }
 
 TEST(ManualPages, TheContentsPageReachesEveryPage) {
-    const QString folder = sourceFolder();
-    ASSERT_FALSE(folder.isEmpty());
-    const QDir manual(QDir(folder).filePath(QStringLiteral("docs/manual")));
+    const QDir manual(QStringLiteral(VELTRIX_MANUAL_DIR));
     const QStringList pages = manual.entryList({QStringLiteral("*.md")}, QDir::Files);
     ASSERT_TRUE(pages.contains(QStringLiteral("index.md")));
     const QString index = manualPage(QStringLiteral("index.md"));
@@ -121,9 +93,7 @@ TEST(ManualPages, TheContentsPageReachesEveryPage) {
 }
 
 TEST(ManualPages, PagesOfThisManualShowPicturesThatExist) {
-    const QString folder = sourceFolder();
-    ASSERT_FALSE(folder.isEmpty());
-    const QDir manual(QDir(folder).filePath(QStringLiteral("docs/manual")));
+    const QDir manual(QStringLiteral(VELTRIX_MANUAL_DIR));
     static const QRegularExpression picture(QStringLiteral("!\\[[^\\]]*\\]\\((images/[^)]+)\\)"));
     // help.png is drawn by the help window's own test.
     for (const QString& page :

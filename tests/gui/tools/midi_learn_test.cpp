@@ -60,7 +60,13 @@ struct Learning : Tools {
         const QPoint at = slider->rect().center();
         QHelpEvent help(QEvent::ToolTip, at, slider->mapToGlobal(at));
         QApplication::sendEvent(slider, &help);
-        return slider->toolTip();
+        // The window's own tip comes first; the slider's gestures follow on lines of their own.
+        QString tip = slider->toolTip();
+        const QString gestures = slider->accessibleDescription();
+        EXPECT_FALSE(gestures.isEmpty()) << "the slider names its gestures";
+        EXPECT_TRUE(tip.endsWith(gestures)) << tip.toStdString();
+        tip.chop(gestures.size());
+        return tip.trimmed();
     }
 };
 
