@@ -5,8 +5,8 @@
 
 #include "instrument/codec.h"
 #include "instrument/main_settings_store.h"
-#include "instrument/name_characters.h"
 #include "instrument/messages.h"
+#include "instrument/name_characters.h"
 #include "instrument/slot_range.h"
 
 namespace veltrix {
@@ -176,8 +176,10 @@ void ComboStore::showOrigin(const std::string& name) {
                 "  " + slotLabel(m_shownSlot->bank, m_shownSlot->slot), name);
             m_ctx.views.comboEditor->showOrigin({});
         } else {
+            // A Combo from a file or the clipboard is no slot's either, but it is not the
+            // initial one.
             m_ctx.views.comboEditor->showSlotAndName({}, name);
-            m_ctx.views.comboEditor->showOrigin(kComboNotFromInstrument);
+            m_ctx.views.comboEditor->showOrigin(m_initialCombo ? kComboNotFromInstrument : "");
         }
     }
     if (m_ctx.views.comboBank != nullptr) {
@@ -297,6 +299,9 @@ void ComboStore::sendCombo(const std::string& data, const std::string& name) {
     if (main != nullptr) {
         main->setBusy(false);
     }
+    // The buffer no longer holds what a slot of the instrument sent: nothing labels it so.
+    m_shownSlot.reset();
+    showOrigin(padName(name));
 }
 
 void ComboStore::writeComboToSlot(const ComboRecord& record, int bank, int slot) {

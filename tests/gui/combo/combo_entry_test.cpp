@@ -50,7 +50,8 @@ TEST_F(ComboEntry, OffLineTheInitialComboIsShownAsSuchAndNoSlotIsLabelled) {
 
     EXPECT_EQ(text(editor, "CurSndN").trimmed(), QString());
     EXPECT_TRUE(originShown(editor));
-    EXPECT_EQ(text(editor, "ComboOrigin"), QStringLiteral("Initial Combo, not from the instrument"));
+    EXPECT_EQ(text(editor, "ComboOrigin"),
+              QStringLiteral("Initial Combo, not from the instrument"));
     EXPECT_TRUE(boldRows().empty());
     EXPECT_EQ(harness->stores().combo.comboEditBufferData(), initialCombo().data);
     EXPECT_TRUE(received.empty());
@@ -109,6 +110,17 @@ TEST_F(ComboEntry, OnLineTheComboTheInstrumentPlaysArrivesWithItsSlot) {
     EXPECT_EQ(boldRows(), (std::vector<std::pair<int, int>>{{2, 11}}));
     EXPECT_EQ(receivedChanges(MessageKind::ComboChange), (std::vector<std::pair<int, int>>{}))
         << "the arriving Combo is not sent back";
+
+    // A Combo loaded from a file is no slot's: the label and the marked row go, and it is not
+    // called the initial Combo either.
+    std::string fromFile = initialCombo().data;
+    fromFile[combo::kVolume] = 90;
+    harness->stores().combo.sendCombo(fromFile, "From A File");
+    QApplication::processEvents();
+    EXPECT_EQ(text(editor, "CurSndN").trimmed(), QString());
+    EXPECT_EQ(text(editor, "CurSndT"), QStringLiteral("From A File     "));
+    EXPECT_FALSE(originShown(editor));
+    EXPECT_TRUE(boldRows().empty());
 }
 
 } // namespace
