@@ -79,7 +79,7 @@ private:
     std::optional<ComboSlotRef> m_shownSlot;
     bool m_awaitingCurrentCombo = false; // the Main Settings that name it
     bool m_awaitingComboDump = false;    // the Combo itself
-    bool m_initialCombo = true; // nothing has been put into the Combo edit buffer yet
+    bool m_initialCombo = true;          // nothing has been put into the Combo edit buffer yet
 };
 
 } // namespace veltrix

@@ -79,9 +79,8 @@ ComboEditorWindow::ComboEditorWindow(EditorContext& context, ComboStore& combos,
     auto* top = new QHBoxLayout;
     // Only a Combo that came from a slot carries its label.
     const auto from = m_combos.shownSlot();
-    m_slot = new QLabel(from ? QString::fromLatin1("  " + slotLabel(from->bank, from->slot))
-                             : QString(),
-                        this);
+    m_slot = new QLabel(
+        from ? QString::fromLatin1("  " + slotLabel(from->bank, from->slot)) : QString(), this);
     m_slot->setObjectName(QStringLiteral("CurSndN"));
     m_slot->setAccessibleName(QStringLiteral("Combo slot"));
     theme::setFontRole(m_slot, theme::Font::SlotLabel);

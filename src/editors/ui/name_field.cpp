@@ -66,8 +66,9 @@ NameRules* NameRules::attach(QLineEdit* field) {
 }
 
 NameRules* NameRules::of(const QLineEdit* field) {
-    return field == nullptr ? nullptr
-                            : qobject_cast<NameRules*>(field->property(kPropertyName).value<QObject*>());
+    return field == nullptr
+               ? nullptr
+               : qobject_cast<NameRules*>(field->property(kPropertyName).value<QObject*>());
 }
 
 NameRules::Cleaned NameRules::clean(const QString& text, int room) {
@@ -103,7 +104,8 @@ NameRules::Cleaned NameRules::clean(const QString& text, int room) {
     const int keep = std::max(0, room);
     if (out.text.size() > keep) {
         out.text.truncate(keep);
-        parts << QStringLiteral("A name holds %1 characters: the rest was left out").arg(kNameLength);
+        parts
+            << QStringLiteral("A name holds %1 characters: the rest was left out").arg(kNameLength);
     }
     out.message = parts.join(QStringLiteral(". "));
     return out;
@@ -135,9 +137,10 @@ bool NameRules::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     const QString typed = key->text();
-    const bool isCharacter = !typed.isEmpty() && !key->modifiers().testFlag(Qt::ControlModifier) &&
-                             !(typed.size() == 1 && (typed.at(0) == u'\r' || typed.at(0) == u'\n' ||
-                                                     typed.at(0) == u'\b' || typed.at(0) == u'\x1b'));
+    const bool isCharacter =
+        !typed.isEmpty() && !key->modifiers().testFlag(Qt::ControlModifier) &&
+        !(typed.size() == 1 && (typed.at(0) == u'\r' || typed.at(0) == u'\n' ||
+                                typed.at(0) == u'\b' || typed.at(0) == u'\x1b'));
     if (!isCharacter) {
         return QObject::eventFilter(watched, event);
     }

@@ -14,9 +14,9 @@
 namespace veltrix::testing {
 namespace {
 
-constexpr std::array<const char*, 8> kComboNames = {
-    "Split Strings", "Bass + Lead", "Pad Layers", "Velocity Keys",
-    "Drone Stack",   "Seq Quartet", "Wide Unison", "Live Set 1"};
+constexpr std::array<const char*, 8> kComboNames = {"Split Strings", "Bass + Lead", "Pad Layers",
+                                                    "Velocity Keys", "Drone Stack", "Seq Quartet",
+                                                    "Wide Unison",   "Live Set 1"};
 
 TEST_F(ComboShell, MainSettingsAndComboBanksDrawTheirManualPictures) {
     MainWindow& main = startAndWait();
@@ -24,8 +24,8 @@ TEST_F(ComboShell, MainSettingsAndComboBanksDrawTheirManualPictures) {
     SimulatedInstrument& sim = simulator->instrument();
     // A set-up a player might have: Program A003, transposed up an octave, at 120 BPM on the
     // instrument's own clock, listening on channel 1.
-    const std::pair<int, int> values[] = {{0, 2},  {1, 0}, {2, 85}, {3, 48}, {4, 120},
-                                          {5, 6},  {6, 1}, {7, 1},  {9, 0},  {10, 2},
+    const std::pair<int, int> values[] = {{0, 2},   {1, 0},  {2, 85}, {3, 48}, {4, 120},
+                                          {5, 6},   {6, 1},  {7, 1},  {9, 0},  {10, 2},
                                           {11, 50}, {14, 1}, {16, 0}, {17, 0}};
     for (const auto& [index, value] : values) {
         sim.changeMainSetting(index, value);

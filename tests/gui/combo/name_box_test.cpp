@@ -140,9 +140,8 @@ TEST_F(NameBoxes, AComboRenamedInTheBankWindowReachesTheInstrumentUnchanged) {
     box->clear();
     typeText(box, QStringLiteral("Caf\u00e9 Soir"));
     QTest::keyClick(box, Qt::Key_Return);
-    ASSERT_TRUE(settle([&] {
-        return simulator->instrument().combo(0, 4).name == padName("Cafe Soir");
-    }));
+    ASSERT_TRUE(
+        settle([&] { return simulator->instrument().combo(0, 4).name == padName("Cafe Soir"); }));
     EXPECT_EQ(harness->data().comboBanks[0][4].name, padName("Cafe Soir"));
 }
 

@@ -28,7 +28,8 @@ TEST_F(Shell, ManualPictureOfTheSysExMonitorFromARealExchange) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return received->topLevelItemCount() > 0; }, 5000));
     ASSERT_GT(sent->topLevelItemCount(), sentBefore);
     EXPECT_TRUE(sent->topLevelItem(sent->topLevelItemCount() - 1)->text(1).startsWith("F0"));
-    EXPECT_TRUE(received->topLevelItem(received->topLevelItemCount() - 1)->text(1).startsWith("F0"));
+    EXPECT_TRUE(
+        received->topLevelItem(received->topLevelItemCount() - 1)->text(1).startsWith("F0"));
     w->resize(700, 260);
     QApplication::processEvents();
     saveManualPicture(w->grab().toImage(), QStringLiteral("sysex-monitor"));

@@ -10,16 +10,16 @@
 
 #include <array>
 
+#include "editors/ui/program_editor_window.h"
 #include "library/ui/bank_grid.h"
 #include "library/ui/program_bank_window.h"
-#include "editors/ui/program_editor_window.h"
 #include "shell_fixture.h"
 
 namespace veltrix::testing {
 
 inline constexpr std::array<const char*, 16> kManualProgramNames = {
-    "Warm Poly Pad", "Acid Bass",    "Glass Bells",  "Sync Lead",   "Dark Drone",  "Pluck Seq",
-    "Brass Stab",    "Noise Sweep",  "Vox Formant",  "Hollow Keys", "Sub Bass",    "Arp Machine",
+    "Warm Poly Pad", "Acid Bass",    "Glass Bells",  "Sync Lead",   "Dark Drone", "Pluck Seq",
+    "Brass Stab",    "Noise Sweep",  "Vox Formant",  "Hollow Keys", "Sub Bass",   "Arp Machine",
     "Tine Piano",    "Metal Groove", "Slow Strings", "Feedback FX"};
 
 // Names the first slots of bank A on the instrument and reads every bank into the editor.
@@ -38,8 +38,8 @@ inline bool chooseProgram(AppHarness& harness, int slot) {
     BankGrid* grid = harness.programBank()->grid(0);
     grid->selectRow(slot);
     const std::string name = padName(kManualProgramNames.at(static_cast<std::size_t>(slot)));
-    return QTest::qWaitFor(
-        [&] { return harness.stores().program.currentName() == name; }, kStartTimeoutMs);
+    return QTest::qWaitFor([&] { return harness.stores().program.currentName() == name; },
+                           kStartTimeoutMs);
 }
 
 // The window as the user sees it: inside its frame when it has one.

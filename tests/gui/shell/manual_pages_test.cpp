@@ -9,8 +9,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QMenuBar>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -96,10 +96,9 @@ TEST(ManualPages, PagesOfThisManualShowPicturesThatExist) {
     const QDir manual(QStringLiteral(VELTRIX_MANUAL_DIR));
     static const QRegularExpression picture(QStringLiteral("!\\[[^\\]]*\\]\\((images/[^)]+)\\)"));
     // help.png is drawn by the help window's own test.
-    for (const QString& page :
-         {QStringLiteral("getting-started.md"), QStringLiteral("snapshots.md"),
-          QStringLiteral("cc-sliders.md"), QStringLiteral("sysex-monitor.md"),
-          QStringLiteral("about.md")}) {
+    for (const QString& page : {QStringLiteral("getting-started.md"),
+                                QStringLiteral("snapshots.md"), QStringLiteral("cc-sliders.md"),
+                                QStringLiteral("sysex-monitor.md"), QStringLiteral("about.md")}) {
         const QString text = manualPage(page);
         auto it = picture.globalMatch(text);
         int found = 0;

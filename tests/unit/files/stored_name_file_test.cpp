@@ -36,8 +36,8 @@ TEST(StoredNameFiles, ProgramBankFilesOfOddNamesPassTheChecker) {
         SCOPED_TRACE(name);
         ProgramBank programs{};
         for (int s = 0; s < kSlotsPerBank; ++s) {
-            programs[static_cast<std::size_t>(s)] = {programData(catalogue, s), padName(name), {},
-                                                     0, 0};
+            programs[static_cast<std::size_t>(s)] = {
+                programData(catalogue, s), padName(name), {}, 0, 0};
         }
         const Bytes file = buildProgramBankFile(programs, 1);
         const auto contents = readFileContents(FileKind::ProgramBank, "bank.qbp", file);

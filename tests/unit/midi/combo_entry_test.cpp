@@ -88,12 +88,11 @@ TEST(ComboEntry, OnLineTheInstrumentsComboReplacesTheInitialOneOnceItHasCrossedT
     const std::size_t before = rig.wire.size();
     rig.stores.combo.switchMode(1);
     rig.scheduler.runUntilIdle();
-    EXPECT_FALSE(std::any_of(rig.wire.begin() + static_cast<std::ptrdiff_t>(before),
-                             rig.wire.end(), [](const Sent& s) {
-                                 return s.bytes.size() > 4 &&
-                                        (s.bytes[4] == opcode::kRequestMainSettings ||
-                                         s.bytes[4] == opcode::kRequestCombo);
-                             }));
+    EXPECT_FALSE(std::any_of(
+        rig.wire.begin() + static_cast<std::ptrdiff_t>(before), rig.wire.end(), [](const Sent& s) {
+            return s.bytes.size() > 4 && (s.bytes[4] == opcode::kRequestMainSettings ||
+                                          s.bytes[4] == opcode::kRequestCombo);
+        }));
 }
 
 TEST(ComboEntry, OffLineTheInitialComboIsShownWithoutASlotAndNothingIsAsked) {
