@@ -16,6 +16,7 @@
 #include "instrument/messages.h"
 #include "midi/backends/combined_backend.h"
 
+#include "tests/gui/shell/alsa_missing_backend.h"
 #include "tests/gui/shell/shell_fixture.h"
 #include "tests/support/screenshots.h"
 
@@ -114,23 +115,7 @@ TEST_F(Shell, TheStatusBarSaysWhetherTheInstrumentIsReached) {
 }
 
 TEST_F(Shell, AnUnusableMidiSystemIsNotShownAsAFaultWhileTheInstrumentAnswers) {
-    struct BrokenSystem : MidiBackend {
-        bool told = false;
-        std::vector<MidiDeviceInfo> inputDevices() override { return {}; }
-        std::vector<MidiDeviceInfo> outputDevices() override { return {}; }
-        std::unique_ptr<MidiInputPort> openInput(int, MidiInputPort::MessageCallback,
-                                                 MidiInputPort::ErrorCallback) override {
-            return nullptr;
-        }
-        std::unique_ptr<MidiOutputPort> openOutput(int, MidiInputPort::ErrorCallback) override {
-            return nullptr;
-        }
-        std::vector<std::string> takeProblems() override {
-            return std::exchange(told, true) ? std::vector<std::string>{}
-                                             : std::vector<std::string>{"ALSA: no sequencer"};
-        }
-    };
-    BrokenSystem alsa;
+    AlsaMissingBackend alsa;
     CombinedMidiBackend both(&backend, &alsa);
     harness = std::make_unique<AppHarness>(folder, both, fastOptions());
     MainWindow& main = startAndWait();

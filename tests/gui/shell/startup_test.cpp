@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "alsa_missing_backend.h"
 #include "app/ui/pick_menu.h"
 #include "app/ui/splash_window.h"
 #include "editors/ui/program_editor_window.h"
@@ -159,28 +160,10 @@ TEST_F(Shell, BitmapBackgroundChoiceTakesTheTileFilesThatExist) {
 TEST_F(Shell, AnUnusableMidiSystemIsToldWithoutHoldingUpTheStart) {
     // A computer without an ALSA sequencer: only when no MIDI system at all is left does a
     // message wait for OK; otherwise the start goes on and opens the ports unattended.
-    struct NoAlsa : MidiBackend {
-        bool noneUsable = false;
-        bool told = false;
-        std::vector<MidiDeviceInfo> inputDevices() override { return {}; }
-        std::vector<MidiDeviceInfo> outputDevices() override { return {}; }
-        std::unique_ptr<MidiInputPort> openInput(int, MidiInputPort::MessageCallback,
-                                                 MidiInputPort::ErrorCallback) override {
-            return nullptr;
-        }
-        std::unique_ptr<MidiOutputPort> openOutput(int, MidiInputPort::ErrorCallback) override {
-            return nullptr;
-        }
-        std::vector<std::string> takeProblems() override {
-            return std::exchange(told, true) ? std::vector<std::string>{}
-                                             : std::vector<std::string>{"ALSA: no sequencer"};
-        }
-        [[nodiscard]] bool noSystemUsable() const override { return noneUsable; }
-    };
     for (const bool noneUsable : {false, true}) {
         SCOPED_TRACE(noneUsable);
         messages.clear();
-        NoAlsa system;
+        AlsaMissingBackend system;
         system.noneUsable = noneUsable;
         CombinedMidiBackend both(&backend, &system);
         // No instrument answers, so what could not be used may be the reason and stays shown.
