@@ -1,9 +1,9 @@
 // The editor's entry point: the MIDI devices (the built-in simulated instrument first, then the
-// system's), the data folder, and the application harness that does everything else.
+// system's), the data folder, and the editor application that does everything else.
 #include <QApplication>
 
 #include "app/app_info.h"
-#include "app/ui/app_harness.h"
+#include "app/ui/editor_application.h"
 #include "files/ui/app_folders.h"
 #include "midi/backends/combined_backend.h"
 #include "midi/backends/virtual_backend.h"
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     veltrix::CombinedMidiBackend backend(&builtIn, nullptr);
 #endif
 
-    veltrix::AppHarness::Options options;
+    veltrix::EditorApplication::Options options;
     options.catchTerminationSignals = true;
     const std::filesystem::path program = veltrix::programFolder();
     options.readOnlyFolders = {program, program.parent_path() / "share" / "veltrix-editor"};
@@ -45,13 +45,13 @@ int main(int argc, char** argv) {
         simulator.setTiming(timing);
     };
 
-    veltrix::AppHarness harness(veltrix::dataFolder(), backend, options);
-    QObject::connect(&harness, &veltrix::AppHarness::finished, &app, &QCoreApplication::quit,
+    veltrix::EditorApplication editor(veltrix::dataFolder(), backend, options);
+    QObject::connect(&editor, &veltrix::EditorApplication::finished, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    harness.start();
+    editor.start();
     // Start-up may have shown a message, and a termination request may have come while it
     // waited for its OK: then everything is saved and there is nothing left to run.
-    if (harness.closed()) {
+    if (editor.closed()) {
         return 0;
     }
     return QApplication::exec();

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "app/ui/app_harness.h"
+#include "app/ui/editor_application.h"
 #include "app/ui/main_window.h"
 #include "controllers/cc_sliders.h"
 #include "midi/backends/virtual_backend.h"
@@ -31,9 +31,9 @@ void BM_ControllerBurstWithWindowsOpen(benchmark::State& state) {
         ++sent;
         simulator.instrument().receive(m);
     });
-    AppHarness::Options options;
+    EditorApplication::Options options;
     options.splashTickMs = 1;
-    AppHarness harness(std::filesystem::path(dir.path().toStdString()), backend, options);
+    EditorApplication harness(std::filesystem::path(dir.path().toStdString()), backend, options);
     harness.start();
     if (!QTest::qWaitFor([&harness] { return harness.mainWindowShown(); }, 10000)) {
         state.SkipWithError("the editor did not start");

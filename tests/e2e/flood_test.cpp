@@ -23,7 +23,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "app/ui/app_harness.h"
+#include "app/ui/editor_application.h"
 #include "app/ui/message_window.h"
 #include "e2e_support.h"
 #include "instrument/messages.h"
@@ -304,9 +304,9 @@ TEST(MidiFloodOverJack, TheEditorEndsAsTheSenderKeptItAndSendsNothingBack) {
     char folderTemplate[] = "/tmp/veltrix-flood-XXXXXX";
     ASSERT_NE(mkdtemp(folderTemplate), nullptr);
     const std::filesystem::path folder = folderTemplate;
-    AppHarness::Options options;
+    EditorApplication::Options options;
     options.splashTickMs = 1;
-    auto harness = std::make_unique<AppHarness>(folder, tapped, options);
+    auto harness = std::make_unique<EditorApplication>(folder, tapped, options);
     // Whatever start-up has to say is answered, so the test never waits on a box.
     QTimer answerer;
     QObject::connect(&answerer, &QTimer::timeout, [] {

@@ -21,8 +21,8 @@
 
 #include "app/app_info.h"
 #include "app/startup.h"
-#include "app/ui/app_harness.h"
 #include "app/ui/display_text.h"
+#include "app/ui/editor_application.h"
 #include "app/ui/keyboard_routing_filter.h"
 #include "app/ui/message_dialogs.h"
 #include "app/ui/theme.h"
@@ -75,7 +75,7 @@ const char* const kComboBankCaptions[] = {"Combo Bank &A", "Combo Bank &B", "Com
 
 } // namespace
 
-MainWindow::MainWindow(AppHarness& app, QWidget* parent)
+MainWindow::MainWindow(EditorApplication& app, QWidget* parent)
     : QMainWindow(parent), m_app(app), m_data(app.data()) {
     setObjectName(QStringLiteral("Qmain"));
     setWindowTitle(QString::fromLatin1(appinfo::kProductName));

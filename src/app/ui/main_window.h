@@ -34,7 +34,7 @@ class QToolButton;
 
 namespace veltrix {
 
-class AppHarness;
+class EditorApplication;
 
 // A window or job that another part of the editor provides. Setting it is all a new window
 // does to its menu items and buttons: the main window hears of it and enables them.
@@ -112,7 +112,7 @@ class MainWindow : public QMainWindow,
                    public RecentFilesMenu {
     Q_OBJECT
 public:
-    explicit MainWindow(AppHarness& app, QWidget* parent = nullptr);
+    explicit MainWindow(EditorApplication& app, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The load handler: model-dependent items, captions, recent files, piano panel, and the
@@ -257,7 +257,7 @@ private:
     void showModelPanel(bool afterSwitch);
     void activated();
 
-    AppHarness& m_app;
+    EditorApplication& m_app;
     InstrumentData& m_data;
     MainWindowHooks m_hooks;
     bool m_loaded = false;

@@ -51,70 +51,71 @@ public:
 
 struct WindowCase {
     const char* what;
-    std::function<QWidget*(AppHarness&)> open;
+    std::function<QWidget*(EditorApplication&)> open;
     bool hasValueFields;
 };
 
 TEST_F(ValueGestures, EveryValueFieldAndSliderTellsItsGestures) {
     MainWindow& main = startAndWait();
     const WindowCase windows[] = {
-        {"Program editor", [](AppHarness& h) -> QWidget* { return h.programEditor(); }, true},
+        {"Program editor", [](EditorApplication& h) -> QWidget* { return h.programEditor(); },
+         true},
         {"Filter envelope",
-         [](AppHarness& h) -> QWidget* {
+         [](EditorApplication& h) -> QWidget* {
              h.openEnvelopeEditor(1);
              return byName("CN_env1");
          },
          true},
         {"Envelope 3",
-         [](AppHarness& h) -> QWidget* {
+         [](EditorApplication& h) -> QWidget* {
              h.openEnvelopeEditor(3);
              return byName("CN_env3");
          },
          true},
         {"Sequencer",
-         [](AppHarness& h) -> QWidget* {
+         [](EditorApplication& h) -> QWidget* {
              h.openSequencer();
              return h.sequencer();
          },
          true},
         {"Sequencer functions",
-         [](AppHarness& h) -> QWidget* {
+         [](EditorApplication& h) -> QWidget* {
              h.openSequencerFunctions(0);
              return h.sequencerFunctions();
          },
          true},
         {"Main Settings",
-         [](AppHarness& h) -> QWidget* {
+         [](EditorApplication& h) -> QWidget* {
              h.openMainSettings();
              return h.mainSettingsWindow();
          },
          true},
         {"Combo editor",
-         [](AppHarness& h) -> QWidget* {
+         [](EditorApplication& h) -> QWidget* {
              h.mainWindow()->findChild<QAction*>(QStringLiteral("modeML"))->trigger();
              return h.comboEditor();
          },
          true},
         {"Morpher",
-         [](AppHarness& h) -> QWidget* {
+         [](EditorApplication& h) -> QWidget* {
              h.openMorpher();
              return h.morpherWindow();
          },
          false},
         {"Controller sliders",
-         [](AppHarness& h) -> QWidget* {
+         [](EditorApplication& h) -> QWidget* {
              h.mainWindow()->findChild<QAction*>(QStringLiteral("mnuCcSliders"))->trigger();
              return h.ccSlidersWindow();
          },
          false},
         {"Joystick",
-         [](AppHarness& h) -> QWidget* {
+         [](EditorApplication& h) -> QWidget* {
              h.mainWindow()->findChild<QAction*>(QStringLiteral("mnuJoystick"))->trigger();
              return h.joystickWindow();
          },
          false},
         {"Piano panel",
-         [](AppHarness& h) -> QWidget* {
+         [](EditorApplication& h) -> QWidget* {
              return h.mainWindow()->findChild<QWidget*>(QStringLiteral("pianoPanel"));
          },
          false},

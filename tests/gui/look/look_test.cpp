@@ -47,7 +47,7 @@ protected:
     // value in every field, the Program bank window at the left in its narrow width and the
     // filter envelope editor open.
     MainWindow& arrange(const QSize& screen, LookChoice look) {
-        AppHarness::Options options = fastOptions();
+        EditorApplication::Options options = fastOptions();
         options.readOnlyFolders = {std::filesystem::path(VELTRIX_DATA_DIR)};
         make(options);
         MainWindow& main = startAndWait();

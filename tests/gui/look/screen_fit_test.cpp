@@ -118,7 +118,7 @@ TEST_F(ScreenFit, EveryWindowOpensWithinTheScreenAndItsContentsCanBeReached) {
         const char* objectName; // the window's design name
         std::function<void()> open;
     };
-    AppHarness& app = *harness;
+    EditorApplication& app = *harness;
     const Opened windows[] = {
         {"SndM", [] {}}, // the Program editor and its bank window are open from the start
         {"SndB", [] {}},

@@ -23,7 +23,7 @@
 namespace veltrix::testing {
 namespace {
 
-QCheckBox* simulatorSwitch(AppHarness& app) {
+QCheckBox* simulatorSwitch(EditorApplication& app) {
     QWidget* setup = app.midiSetupWindow();
     return setup != nullptr ? setup->findChild<QCheckBox*>(QStringLiteral("chkSimInstant"))
                             : nullptr;
@@ -31,7 +31,7 @@ QCheckBox* simulatorSwitch(AppHarness& app) {
 
 TEST_F(Shell, TheSimulatorSwitchReachesTheApplicationsBuiltInInstrument) {
     std::vector<bool> switched;
-    AppHarness::Options options = fastOptions();
+    EditorApplication::Options options = fastOptions();
     options.setSimulatorInstant = [&switched](bool instant) { switched.push_back(instant); };
     make(std::move(options));
     startAndWait();
@@ -53,7 +53,7 @@ TEST_F(Shell, WithoutABuiltInInstrumentThereIsNoSimulatorSwitch) {
 }
 
 TEST_F(Shell, ManualPictureOfTheMidiSetupWindow) {
-    AppHarness::Options options = fastOptions();
+    EditorApplication::Options options = fastOptions();
     options.setSimulatorInstant = [](bool) {};
     make(std::move(options));
     MainWindow& main = startAndWait();
@@ -117,7 +117,7 @@ TEST_F(Shell, TheStatusBarSaysWhetherTheInstrumentIsReached) {
 TEST_F(Shell, AnUnusableMidiSystemIsNotShownAsAFaultWhileTheInstrumentAnswers) {
     AlsaMissingBackend alsa;
     CombinedMidiBackend both(&backend, &alsa);
-    harness = std::make_unique<AppHarness>(folder, both, fastOptions());
+    harness = std::make_unique<EditorApplication>(folder, both, fastOptions());
     MainWindow& main = startAndWait();
     EXPECT_EQ(connectionField(main)->text(), "Connected: Poly-Veltrix, OS 5.2 / DSP 3.1");
     auto* fieldC = main.findChild<QLabel*>(QStringLiteral("StatC"));

@@ -26,7 +26,7 @@ TEST_F(Shell, EveryWayOfClosingWritesTheSettingsAndBothAutomaticFiles) {
         for (const char* f : {"veltpro.ini", "veltr.dat", "veltrc.dat"}) {
             std::filesystem::remove(folder / f);
         }
-        AppHarness::Options options = fastOptions();
+        EditorApplication::Options options = fastOptions();
         options.catchTerminationSignals = true;
         make(options);
         startAndWait();
@@ -68,7 +68,7 @@ TEST_F(Shell, BanksSavedAtExitAreThereAtTheNextStart) {
 TEST_F(Shell, ClosingBeforeTheBanksAreReadKeepsTheAutomaticFileOfTheLastRun) {
     const std::string previous(kAllDataSize, '\x11');
     writeText(folder / "veltr.dat", previous);
-    AppHarness::Options slow = fastOptions();
+    EditorApplication::Options slow = fastOptions();
     slow.splashTickMs = 60000;
     make(slow);
     harness->start();

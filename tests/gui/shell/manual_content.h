@@ -23,7 +23,7 @@ inline constexpr std::array<const char*, 16> kManualProgramNames = {
     "Tine Piano",    "Metal Groove", "Slow Strings", "Feedback FX"};
 
 // Names the first slots of bank A on the instrument and reads every bank into the editor.
-inline void nameAndReadBanks(AppHarness& harness, SimulatedInstrument& instrument) {
+inline void nameAndReadBanks(EditorApplication& harness, SimulatedInstrument& instrument) {
     for (std::size_t i = 0; i < kManualProgramNames.size(); ++i) {
         ProgramRecord p = instrument.program(0, static_cast<int>(i));
         p.name = padName(kManualProgramNames[i]);
@@ -34,7 +34,7 @@ inline void nameAndReadBanks(AppHarness& harness, SimulatedInstrument& instrumen
 }
 
 // Chooses a slot of bank A as a click does, and waits until the editor shows its Program.
-inline bool chooseProgram(AppHarness& harness, int slot) {
+inline bool chooseProgram(EditorApplication& harness, int slot) {
     BankGrid* grid = harness.programBank()->grid(0);
     grid->selectRow(slot);
     const std::string name = padName(kManualProgramNames.at(static_cast<std::size_t>(slot)));

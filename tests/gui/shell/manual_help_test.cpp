@@ -120,7 +120,8 @@ qreal widestPictureDrawn(QTextBrowser* browser) {
 }
 
 // The help window shows the page, and every picture of it is loaded.
-void expectPageWithPictures(AppHarness& harness, const char* page, const std::string& where) {
+void expectPageWithPictures(EditorApplication& harness, const char* page,
+                            const std::string& where) {
     HelpWindow* help = harness.helpWindow();
     ASSERT_NE(help, nullptr) << where << ": F1 opened no help";
     EXPECT_TRUE(help->isVisible()) << where;

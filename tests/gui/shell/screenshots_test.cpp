@@ -65,7 +65,7 @@ TEST_F(Shell, EveryWindowRendersIntoAPicture) {
 TEST_F(Shell, SequencerWindowsRenderInBothLooks) {
     const QString style = QApplication::style()->name();
     const QPalette palette = QApplication::palette();
-    AppHarness::Options options = fastOptions();
+    EditorApplication::Options options = fastOptions();
     // The factory Wave Shapes sit beside the editor in the build folder.
     QDir build(QCoreApplication::applicationDirPath());
     build.cdUp();

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/app_harness.h"
+#include "app/ui/editor_application.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_window.h"
 #include "midi/backends/virtual_backend.h"
@@ -95,13 +95,13 @@ public:
     }
 
     // Makes the harness; start() runs it. Settings may be written to the folder first.
-    AppHarness& make(AppHarness::Options options = fastOptions()) {
-        harness = std::make_unique<AppHarness>(folder, backend, std::move(options));
+    EditorApplication& make(EditorApplication::Options options = fastOptions()) {
+        harness = std::make_unique<EditorApplication>(folder, backend, std::move(options));
         return *harness;
     }
 
-    static AppHarness::Options fastOptions() {
-        AppHarness::Options o;
+    static EditorApplication::Options fastOptions() {
+        EditorApplication::Options o;
         o.splashTickMs = kFastTickMs;
         return o;
     }
@@ -155,7 +155,7 @@ public:
     std::vector<Bytes> received;
     std::vector<std::string> messages;
     QTimer messageAnswerer;
-    std::unique_ptr<AppHarness> harness;
+    std::unique_ptr<EditorApplication> harness;
 };
 
 } // namespace veltrix::testing

@@ -92,7 +92,7 @@ TEST_F(Shell, OpensTheMidiSetupAtTheFirstActivationWhenTheSettingsSaySo) {
 }
 
 TEST_F(Shell, SplashShowsPolyAndTheVersionUntilTheMainWindowIsShown) {
-    AppHarness::Options slow = fastOptions();
+    EditorApplication::Options slow = fastOptions();
     slow.splashTickMs = 30;
     make(slow);
     harness->start();
@@ -168,7 +168,7 @@ TEST_F(Shell, AnUnusableMidiSystemIsToldWithoutHoldingUpTheStart) {
         CombinedMidiBackend both(&backend, &system);
         // No instrument answers, so what could not be used may be the reason and stays shown.
         backend.setReceiver(simulator->device(), [](const Bytes&) {});
-        harness = std::make_unique<AppHarness>(folder, both, fastOptions());
+        harness = std::make_unique<EditorApplication>(folder, both, fastOptions());
         MainWindow& main = startAndWait();
         EXPECT_TRUE(harness->ports().outputOpen());
         auto* field = main.findChild<QLabel*>(QStringLiteral("StatC"));

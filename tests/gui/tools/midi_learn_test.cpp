@@ -12,7 +12,7 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "app/ui/app_harness.h"
+#include "app/ui/editor_application.h"
 #include "controllers/performance.h"
 #include "controllers/ui/controller_setup_window.h"
 #include "editors/ui/program_editor_window.h"

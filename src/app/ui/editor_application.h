@@ -90,14 +90,14 @@ struct BankStep;
 inline constexpr const char* kLibraryExitQuestion =
     "The library has changes that are not saved.\r\nSave the library before closing?";
 
-class AppHarness : public QObject {
+class EditorApplication : public QObject {
     Q_OBJECT
 public:
     struct Options {
         // The pause between the splash window's steps.
         int splashTickMs = kSplashTickMs;
         // SIGTERM, SIGINT and SIGHUP run the close request (the application does this; tests that
-        // run several harnesses in one process leave it off).
+        // run several editors in one process leave it off).
         bool catchTerminationSignals = false;
         // Folders searched, after the data folder, for the read-only files shipped with the
         // program (the factory Wave Shapes).
@@ -108,12 +108,12 @@ public:
         std::function<void(bool)> setSimulatorInstant;
     };
 
-    AppHarness(std::filesystem::path dataFolder, MidiBackend& backend, Options options);
-    AppHarness(std::filesystem::path dataFolder, MidiBackend& backend)
-        : AppHarness(std::move(dataFolder), backend, Options{}) {}
-    ~AppHarness() override;
-    AppHarness(const AppHarness&) = delete;
-    AppHarness& operator=(const AppHarness&) = delete;
+    EditorApplication(std::filesystem::path dataFolder, MidiBackend& backend, Options options);
+    EditorApplication(std::filesystem::path dataFolder, MidiBackend& backend)
+        : EditorApplication(std::move(dataFolder), backend, Options{}) {}
+    ~EditorApplication() override;
+    EditorApplication(const EditorApplication&) = delete;
+    EditorApplication& operator=(const EditorApplication&) = delete;
 
     // The start routine: returns once the splash window shows; its timer does the rest.
     void start();
@@ -297,7 +297,7 @@ private:
     void wireBank();
     void wireTrust();
     void putTrustIntoSettings();
-    // Playing (app_harness_play.cpp).
+    // Playing (editor_application_play.cpp).
     void wirePlay();
     void wirePlayWindows();
     void togglePianoWithoutRecording();
@@ -306,7 +306,7 @@ private:
     void wireLearning();
     void createSnapshotsWindow();
     void deleteLibraryWindows();
-    // Exit (app_harness_exit.cpp).
+    // Exit (editor_application_exit.cpp).
     void guardExit();
     void prepareSettings();
     void readKeptFiles();
@@ -355,8 +355,8 @@ private:
     std::unique_ptr<KeyboardRoutingFilter> m_keyFilter;
     std::unique_ptr<TerminationSignals> m_signals;
 
-    // Windows. Each is created once and lives until the harness goes; the main window goes
-    // first, taking the windows shown inside it.
+    // Windows. Each is created once and lives until the editor application goes; the main window
+    // goes first, taking the windows shown inside it.
     QPointer<SplashWindow> m_splashWindow;
     QPointer<MainWindow> m_main;
     QPointer<MidiSetupWindow> m_midiSetup;
@@ -388,7 +388,8 @@ private:
     QPointer<ProgramBankWindow> m_programBank; // made with the main window, lives as long
     QPointer<PatchViewWindow> m_patchView;
 
-    // Playing: the core lives as long as the harness; the windows belong to the main window.
+    // Playing: the core lives as long as the editor application; the windows belong to the main
+    // window.
     std::unique_ptr<PerformanceControls> m_performance;
     QPointer<PianoKeys> m_piano;
     QPointer<JoystickWindow> m_joystick;

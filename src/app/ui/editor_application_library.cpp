@@ -6,8 +6,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "app/ui/app_harness.h"
 #include "app/ui/display_text.h"
+#include "app/ui/editor_application.h"
 #include "app/ui/keyboard_routing_filter.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_dialogs.h"
@@ -25,7 +25,7 @@
 
 namespace veltrix {
 
-void AppHarness::wireLibrary() {
+void EditorApplication::wireLibrary() {
     MainWindowHooks& hooks = m_main->hooks();
     hooks.showLibrarian = [this] { openLibrary(); };
     hooks.showPhantomBanks = [this] { openPhantomBanks(); };
@@ -77,7 +77,7 @@ void AppHarness::wireLibrary() {
     });
 }
 
-void AppHarness::openLibrary() {
+void EditorApplication::openLibrary() {
     if (m_main == nullptr) {
         return;
     }
@@ -141,7 +141,7 @@ void AppHarness::openLibrary() {
     m_library->opened();
 }
 
-void AppHarness::openPhantomBanks() {
+void EditorApplication::openPhantomBanks() {
     if (m_main == nullptr) {
         return;
     }
@@ -182,7 +182,7 @@ void AppHarness::openPhantomBanks() {
     m_phantomBanks->opened();
 }
 
-void AppHarness::createSnapshotsWindow() {
+void EditorApplication::createSnapshotsWindow() {
     if (m_snapshotsWindow != nullptr) {
         return;
     }
@@ -203,7 +203,7 @@ void AppHarness::createSnapshotsWindow() {
     KeyboardRoutingFilter::setWindowKind(m_snapshotsWindow, WindowKind::Snapshots);
 }
 
-void AppHarness::openSnapshots() {
+void EditorApplication::openSnapshots() {
     if (m_main == nullptr) {
         return;
     }
@@ -212,13 +212,13 @@ void AppHarness::openSnapshots() {
     m_snapshotsWindow->activated();
 }
 
-void AppHarness::takeSnapshot() {
+void EditorApplication::takeSnapshot() {
     // The window keeps the list's rows; made hidden so the first snapshot needs no window.
     createSnapshotsWindow();
     m_snapshotsWindow->takeSnapshot();
 }
 
-void AppHarness::deleteLibraryWindows() {
+void EditorApplication::deleteLibraryWindows() {
     m_context.history.banks = nullptr;
     m_recent.setLibraryWindowLibraryMenu(nullptr);
     m_recent.setLibraryWindowAllDataMenu(nullptr);
@@ -229,7 +229,7 @@ void AppHarness::deleteLibraryWindows() {
 
 // --- undo of bank, phantom bank and library commands ---------------------------------------------
 
-void AppHarness::wireBankUndo() {
+void EditorApplication::wireBankUndo() {
     m_bankHistory = std::make_unique<BankHistory>();
     m_bankUndo = std::make_unique<BankUndo>(m_data, *m_bankHistory);
     m_context.history.banks = m_bankUndo.get();
@@ -281,7 +281,7 @@ void AppHarness::wireBankUndo() {
     };
 }
 
-std::optional<BankWindow> AppHarness::bankWindowInFront() const {
+std::optional<BankWindow> EditorApplication::bankWindowInFront() const {
     const auto windowOf = [this](const QWidget* w) -> std::optional<BankWindow> {
         for (; w != nullptr; w = w->parentWidget()) {
             if (w == m_library.data()) {
@@ -306,13 +306,13 @@ std::optional<BankWindow> AppHarness::bankWindowInFront() const {
     return sub != nullptr ? windowOf(sub->widget()) : std::nullopt;
 }
 
-std::string AppHarness::bankUndoCaption(BankWindow window, bool redo) const {
+std::string EditorApplication::bankUndoCaption(BankWindow window, bool redo) const {
     const BankStep* step = redo ? m_bankHistory->nextRedo(window) : m_bankHistory->nextUndo(window);
     const std::string word = redo ? "Redo" : "Undo";
     return step != nullptr ? word + " " + step->name : word;
 }
 
-bool AppHarness::undoBankCommand(BankWindow window, bool redo) {
+bool EditorApplication::undoBankCommand(BankWindow window, bool redo) {
     if (m_bankUndo == nullptr) {
         return false;
     }
@@ -369,7 +369,7 @@ bool AppHarness::undoBankCommand(BankWindow window, bool redo) {
     return true;
 }
 
-void AppHarness::showBankStep(const BankStep& step) {
+void EditorApplication::showBankStep(const BankStep& step) {
     const int bank = step.container.index;
     switch (step.container.kind) {
     case BankContainerKind::ProgramBank:
@@ -410,15 +410,15 @@ void AppHarness::showBankStep(const BankStep& step) {
     }
 }
 
-ProgramLibraryWindow* AppHarness::libraryWindow() const {
+ProgramLibraryWindow* EditorApplication::libraryWindow() const {
     return m_library.data();
 }
 
-PhantomBanksWindow* AppHarness::phantomBanksWindow() const {
+PhantomBanksWindow* EditorApplication::phantomBanksWindow() const {
     return m_phantomBanks.data();
 }
 
-SnapshotsWindow* AppHarness::snapshotsWindow() const {
+SnapshotsWindow* EditorApplication::snapshotsWindow() const {
     return m_snapshotsWindow.data();
 }
 

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-#include "app/ui/app_harness.h"
 #include "app/ui/display_text.h"
+#include "app/ui/editor_application.h"
 #include "app/ui/keyboard_routing_filter.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_dialogs.h"
@@ -31,7 +31,7 @@ constexpr int kJoystickMargin = 24;
 constexpr int kJoystickTop = 96;
 } // namespace
 
-void AppHarness::wirePlay() {
+void EditorApplication::wirePlay() {
     m_performance = std::make_unique<PerformanceControls>(
         m_context, m_stores, PlayValues{m_settings.playChannel, m_settings.playVelocity});
     PerformanceControls& play = *m_performance;
@@ -113,10 +113,10 @@ void AppHarness::wirePlay() {
             m_joystick->setLevel(level);
         }
     };
-    connect(this, &AppHarness::mainWindowReady, this, [this] { wirePlayWindows(); });
+    connect(this, &EditorApplication::mainWindowReady, this, [this] { wirePlayWindows(); });
 }
 
-void AppHarness::wirePlayWindows() {
+void EditorApplication::wirePlayWindows() {
     if (m_main == nullptr || m_piano != nullptr) {
         return;
     }
@@ -133,7 +133,7 @@ void AppHarness::wirePlayWindows() {
     hooks.panic = [this] { m_performance->player.panic(); };
 }
 
-void AppHarness::togglePianoWithoutRecording() {
+void EditorApplication::togglePianoWithoutRecording() {
     if (m_main == nullptr) {
         return;
     }
@@ -144,11 +144,11 @@ void AppHarness::togglePianoWithoutRecording() {
     }
 }
 
-PianoKeys* AppHarness::pianoKeys() const {
+PianoKeys* EditorApplication::pianoKeys() const {
     return m_piano.data();
 }
 
-void AppHarness::openJoystick() {
+void EditorApplication::openJoystick() {
     if (m_main == nullptr) {
         return;
     }
@@ -182,7 +182,7 @@ void AppHarness::openJoystick() {
     m_joystick->raise();
 }
 
-void AppHarness::openCcSliders() {
+void EditorApplication::openCcSliders() {
     if (m_main == nullptr) {
         return;
     }
@@ -194,7 +194,7 @@ void AppHarness::openCcSliders() {
     m_ccSliders->open();
 }
 
-void AppHarness::openControllerSetup() {
+void EditorApplication::openControllerSetup() {
     if (m_main == nullptr) {
         return;
     }
@@ -211,15 +211,15 @@ void AppHarness::openControllerSetup() {
     m_main->showChild(m_controllerSetup);
 }
 
-JoystickWindow* AppHarness::joystickWindow() const {
+JoystickWindow* EditorApplication::joystickWindow() const {
     return m_joystick.data();
 }
 
-CcSlidersWindow* AppHarness::ccSlidersWindow() const {
+CcSlidersWindow* EditorApplication::ccSlidersWindow() const {
     return m_ccSliders.data();
 }
 
-ControllerSetupWindow* AppHarness::controllerSetupWindow() const {
+ControllerSetupWindow* EditorApplication::controllerSetupWindow() const {
     return m_controllerSetup.data();
 }
 

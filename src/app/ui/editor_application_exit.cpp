@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "app/ui/app_harness.h"
+#include "app/ui/editor_application.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_dialogs.h"
 #include "app/ui/unwritten_files_box.h"
@@ -30,7 +30,7 @@ constexpr std::size_t kMostSnapshotsRead = 100000;
 // Sees the main window's close before the window does, so that the user can still stay.
 class ExitGuard : public QObject {
 public:
-    ExitGuard(AppHarness& app, QObject* parent) : QObject(parent), m_app(app) {}
+    ExitGuard(EditorApplication& app, QObject* parent) : QObject(parent), m_app(app) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -42,7 +42,7 @@ protected:
     }
 
 private:
-    AppHarness& m_app;
+    EditorApplication& m_app;
 };
 
 QString unwrittenText(const std::vector<KeptFileFailure>& failures) {
@@ -57,11 +57,11 @@ QString unwrittenText(const std::vector<KeptFileFailure>& failures) {
 
 } // namespace
 
-void AppHarness::guardExit() {
+void EditorApplication::guardExit() {
     m_main->installEventFilter(new ExitGuard(*this, m_main));
 }
 
-bool AppHarness::confirmClose() {
+bool EditorApplication::confirmClose() {
     if (m_closed) {
         return true;
     }
@@ -77,7 +77,7 @@ bool AppHarness::confirmClose() {
     return true;
 }
 
-void AppHarness::readKeptFiles() {
+void EditorApplication::readKeptFiles() {
     if (const auto bytes = readWholeFile(m_folder / kPhantomBanksFileName, kMaxOpenEndedFileSize)) {
         applyPhantomBanksFile(*bytes, m_data.phantomBanks);
     }
@@ -104,7 +104,7 @@ void AppHarness::readKeptFiles() {
     }
 }
 
-bool AppHarness::templatesInMemory(const char* windowAction, QWidget* window) {
+bool EditorApplication::templatesInMemory(const char* windowAction, QWidget* window) {
     auto* action = window != nullptr
                        ? window->findChild<QAction*>(QString::fromLatin1(windowAction))
                        : nullptr;
@@ -117,7 +117,7 @@ bool AppHarness::templatesInMemory(const char* windowAction, QWidget* window) {
     return true;
 }
 
-std::vector<KeptFile> AppHarness::filesWrittenAtExit() {
+std::vector<KeptFile> EditorApplication::filesWrittenAtExit() {
     // The template lists live in their windows once those are made; until then in memory.
     if (m_sequencer != nullptr) {
         m_keptSequenceTemplates = m_sequencer->templates();
@@ -142,7 +142,7 @@ std::vector<KeptFile> AppHarness::filesWrittenAtExit() {
     };
 }
 
-void AppHarness::writeAtExit() {
+void EditorApplication::writeAtExit() {
     prepareSettings();
     std::vector<KeptFile> files = filesWrittenAtExit();
     // Ended without a question (a signal, a logout): the library's unsaved changes go to a
@@ -194,7 +194,7 @@ void AppHarness::writeAtExit() {
     }
 }
 
-std::optional<std::filesystem::path> AppHarness::askForExitFolder() {
+std::optional<std::filesystem::path> EditorApplication::askForExitFolder() {
     m_ports.suspendInputs();
     const QString chosen = QFileDialog::getExistingDirectory(
         dialogParent(), QStringLiteral("Choose a Folder for the Files Not Written"),

@@ -1,4 +1,4 @@
-#include "app/ui/app_harness.h"
+#include "app/ui/editor_application.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -61,7 +61,8 @@ constexpr int kDefaultWindowHeight = 8550;
 
 } // namespace
 
-AppHarness::AppHarness(std::filesystem::path dataFolder, MidiBackend& backend, Options options)
+EditorApplication::EditorApplication(std::filesystem::path dataFolder, MidiBackend& backend,
+                                     Options options)
     : m_folder(std::move(dataFolder)), m_options(std::move(options)),
       m_ports(backend, m_data, m_outgoing, uiThreadPost(this)) {
     m_dialogs = std::make_unique<FileDialogFrame>();
@@ -96,7 +97,7 @@ AppHarness::AppHarness(std::filesystem::path dataFolder, MidiBackend& backend, O
     wirePlay();
 }
 
-AppHarness::~AppHarness() {
+EditorApplication::~EditorApplication() {
     m_splash->stop();
     qApp->removeEventFilter(m_keyFilter.get());
     // The functions work on the sequencer window's sliders: they go first.
@@ -131,7 +132,7 @@ AppHarness::~AppHarness() {
 
 // --- Start-up ---------------------------------------------------------------------------------
 
-void AppHarness::start() {
+void EditorApplication::start() {
     if (m_started) {
         return;
     }
@@ -163,7 +164,7 @@ void AppHarness::start() {
     m_splash->start();
 }
 
-void AppHarness::createMidiSetupWindow() {
+void EditorApplication::createMidiSetupWindow() {
     MidiSetupWindow::Hooks hooks;
     hooks.showMessage = [this](const QString& text) {
         if (!m_closed) {
@@ -190,7 +191,7 @@ void AppHarness::createMidiSetupWindow() {
     m_midiSetup->initialise(saved);
 }
 
-void AppHarness::connectPorts() {
+void EditorApplication::connectPorts() {
     PortLayer::Callbacks cb;
     cb.sysExFromInstrument = [this](const Bytes& m) { m_dispatcher.dispatch(m); };
     cb.queueShortMessage = [this](std::uint8_t s, std::uint8_t d1, std::uint8_t d2) {
@@ -229,7 +230,7 @@ void AppHarness::connectPorts() {
     });
 }
 
-std::filesystem::path AppHarness::readOnlyFile(std::string_view name) const {
+std::filesystem::path EditorApplication::readOnlyFile(std::string_view name) const {
     std::error_code ec;
     const std::filesystem::path inData = m_folder / name;
     if (std::filesystem::exists(inData, ec)) {
@@ -244,7 +245,7 @@ std::filesystem::path AppHarness::readOnlyFile(std::string_view name) const {
     return inData;
 }
 
-void AppHarness::loadData() {
+void EditorApplication::loadData() {
     readFactoryWaveShapes(readOnlyFile(kFactoryWaveFileName), m_data.waveShapes);
     m_startNotice =
         automaticFileNotice(readAutomaticSaveFile(m_folder / kAutomaticSaveFileName, m_data));
@@ -253,7 +254,7 @@ void AppHarness::loadData() {
     drawWaveThumbnails();
 }
 
-void AppHarness::drawWaveThumbnails() {
+void EditorApplication::drawWaveThumbnails() {
     const WavePoints working = m_data.wavePoints;
     for (int w = 0; w < kWaveCount; ++w) {
         m_stores.wave.loadWorkingWave(m_data.waveShapes[static_cast<std::size_t>(w)]);
@@ -262,7 +263,7 @@ void AppHarness::drawWaveThumbnails() {
     m_data.wavePoints = working;
 }
 
-void AppHarness::userWavesChanged() {
+void EditorApplication::userWavesChanged() {
     drawWaveThumbnails();
     if (WaveEditorView* editor = m_views.openWaveEditor(); editor != nullptr) {
         for (int w = kFirstUserWave; w < kWaveCount; ++w) {
@@ -271,7 +272,7 @@ void AppHarness::userWavesChanged() {
     }
 }
 
-void AppHarness::takePacingFromSettings() {
+void EditorApplication::takePacingFromSettings() {
     const Settings& s = m_settings;
     m_receivePacing.of(PacingKind::Programs) = s.receivePacingPrograms;
     m_receivePacing.of(PacingKind::Waves) = s.receivePacingWaves;
@@ -283,7 +284,7 @@ void AppHarness::takePacingFromSettings() {
     m_transmitPacing.of(PacingKind::Everything) = s.transmitPacingAll;
 }
 
-void AppHarness::putPacingIntoSettings() {
+void EditorApplication::putPacingIntoSettings() {
     Settings& s = m_settings;
     s.receivePacingPrograms = m_receivePacing.of(PacingKind::Programs);
     s.receivePacingWaves = m_receivePacing.of(PacingKind::Waves);
@@ -295,7 +296,7 @@ void AppHarness::putPacingIntoSettings() {
     s.transmitPacingAll = m_transmitPacing.of(PacingKind::Everything);
 }
 
-void AppHarness::connectBulkTransfers() {
+void EditorApplication::connectBulkTransfers() {
     m_receiveWindow = new BulkReceiveWindow(m_bulkReceive, m_main);
     m_transmitWindow = new BulkTransmitWindow(m_bulkTransmit, m_main);
     MainWindowHooks& hooks = m_main->hooks();
@@ -345,7 +346,7 @@ void AppHarness::connectBulkTransfers() {
     };
 }
 
-void AppHarness::receiveFinished(int kind, bool completed) {
+void EditorApplication::receiveFinished(int kind, bool completed) {
     if (m_main == nullptr || m_closed) {
         return;
     }
@@ -387,7 +388,7 @@ void AppHarness::receiveFinished(int kind, bool completed) {
     }
 }
 
-void AppHarness::transmitFinished() {
+void EditorApplication::transmitFinished() {
     if (m_main == nullptr || m_closed) {
         return;
     }
@@ -403,7 +404,7 @@ void AppHarness::transmitFinished() {
     }
 }
 
-void AppHarness::createEditors() {
+void EditorApplication::createEditors() {
     // Keys reach the player through the application's key routing, not the editors' own.
     m_programEditor = new ProgramEditorWindow(m_context, m_stores.program, {}, *m_pickMenus);
     ProgramEditorWindow::Openers openers;
@@ -430,7 +431,7 @@ void AppHarness::createEditors() {
     });
 }
 
-void AppHarness::editorActivated(QWidget* current) {
+void EditorApplication::editorActivated(QWidget* current) {
     for (const auto& editor : m_envelopes) {
         if (editor != nullptr && editor != current && editor->isActive()) {
             editor->deactivate();
@@ -448,7 +449,7 @@ void AppHarness::editorActivated(QWidget* current) {
     }
 }
 
-void AppHarness::openSequencer() {
+void EditorApplication::openSequencer() {
     if (m_main == nullptr || m_pickMenus == nullptr) {
         return;
     }
@@ -479,7 +480,7 @@ void AppHarness::openSequencer() {
     m_sequencer->activate();
 }
 
-void AppHarness::openSequencerFunctions(int row) {
+void EditorApplication::openSequencerFunctions(int row) {
     if (m_main == nullptr || m_sequencer == nullptr) {
         return;
     }
@@ -490,7 +491,7 @@ void AppHarness::openSequencerFunctions(int row) {
     m_sequencerFunctions->open(row);
 }
 
-void AppHarness::openWaveEditor(int oscillator) {
+void EditorApplication::openWaveEditor(int oscillator) {
     if (m_main == nullptr) {
         return;
     }
@@ -537,19 +538,19 @@ void AppHarness::openWaveEditor(int oscillator) {
     m_waveEditor->setOscillator(oscillator);
 }
 
-WaveEditorWindow* AppHarness::waveEditor() const {
+WaveEditorWindow* EditorApplication::waveEditor() const {
     return m_waveEditor.data();
 }
 
-SequencerWindow* AppHarness::sequencer() const {
+SequencerWindow* EditorApplication::sequencer() const {
     return m_sequencer.data();
 }
 
-SequencerFunctionsWindow* AppHarness::sequencerFunctions() const {
+SequencerFunctionsWindow* EditorApplication::sequencerFunctions() const {
     return m_sequencerFunctions.data();
 }
 
-void AppHarness::openEnvelopeEditor(int number) {
+void EditorApplication::openEnvelopeEditor(int number) {
     if (number < 1 || number > kEnvelopeEditorCount || m_main == nullptr) {
         return;
     }
@@ -561,7 +562,7 @@ void AppHarness::openEnvelopeEditor(int number) {
     editor->open();
 }
 
-void AppHarness::createMainWindow() {
+void EditorApplication::createMainWindow() {
     m_main = new MainWindow(*this);
     // Dialogs and messages belong to the main window from now on.
     m_dialogs->setParent(m_main);
@@ -587,7 +588,7 @@ void AppHarness::createMainWindow() {
     showUnusableSystems();
 }
 
-void AppHarness::showUnusableSystems() {
+void EditorApplication::showUnusableSystems() {
     // At start-up the lists are made before the main window exists; it shows them when made.
     const std::string& text = m_ports.unusableSystems();
     // Once the instrument answers through another system, that one is no fault of the link.
@@ -627,7 +628,7 @@ void keepOnScreen(QWidget* window) {
 
 } // namespace
 
-void AppHarness::showMainWindow() {
+void EditorApplication::showMainWindow() {
     if (m_main == nullptr || m_closed) {
         return;
     }
@@ -649,12 +650,12 @@ void AppHarness::showMainWindow() {
 
 // --- Close request ------------------------------------------------------------------------
 
-bool AppHarness::writeSettings() {
+bool EditorApplication::writeSettings() {
     prepareSettings();
     return writeSettingsFile(m_folder / kSettingsFileName, m_settings);
 }
 
-void AppHarness::prepareSettings() {
+void EditorApplication::prepareSettings() {
     Settings& s = m_settings;
     const PortSettings ports = m_ports.settings();
     s.midiInPort = ports.inputIndex;
@@ -682,7 +683,7 @@ void AppHarness::prepareSettings() {
     }
 }
 
-void AppHarness::closeRequest() {
+void EditorApplication::closeRequest() {
     if (m_closed) {
         return;
     }
@@ -706,7 +707,7 @@ void AppHarness::closeRequest() {
     emit finished();
 }
 
-void AppHarness::closeAllWindows() {
+void EditorApplication::closeAllWindows() {
     // A transfer still running ends here; its window may then close like any other.
     m_bulkTransmit.shutDown();
     if (m_main != nullptr) {
@@ -722,7 +723,7 @@ void AppHarness::closeAllWindows() {
     }
 }
 
-void AppHarness::requestClose() {
+void EditorApplication::requestClose() {
     if (m_main != nullptr && !m_closed) {
         closeRequest();
         m_main->close();
@@ -733,11 +734,11 @@ void AppHarness::requestClose() {
 
 // --- Files, help, messages -----------------------------------------------------------------
 
-QWidget* AppHarness::dialogParent() const {
+QWidget* EditorApplication::dialogParent() const {
     return m_main != nullptr ? static_cast<QWidget*>(m_main.data()) : nullptr;
 }
 
-void AppHarness::message(const std::string& text) {
+void EditorApplication::message(const std::string& text) {
     // Once the close request has run the program is ending: nobody is left to answer.
     if (m_closed) {
         return;
@@ -745,19 +746,19 @@ void AppHarness::message(const std::string& text) {
     showMessage(dialogParent(), displayText(text));
 }
 
-void AppHarness::setFileChooser(FileChooser chooser) {
+void EditorApplication::setFileChooser(FileChooser chooser) {
     m_chooser = std::move(chooser);
     m_files->hooks().chooseFile = rememberingChooser(m_chooser);
 }
 
-FileChooser AppHarness::rememberingChooser(FileChooser chooser) {
+FileChooser EditorApplication::rememberingChooser(FileChooser chooser) {
     return [this, chooser = std::move(chooser)](const FileDialogRequest& request) {
         m_lastChosen = chooser ? chooser(request) : std::nullopt;
         return m_lastChosen;
     };
 }
 
-FileCommandHooks AppHarness::fileHooks() {
+FileCommandHooks EditorApplication::fileHooks() {
     FileCommandHooks h;
     connectStores(h, m_stores, m_context);
     installDialogHooks(h, *m_dialogs, dialogParent());
@@ -766,7 +767,7 @@ FileCommandHooks AppHarness::fileHooks() {
     return h;
 }
 
-bool AppHarness::openRecentAllDataFile(int position) {
+bool EditorApplication::openRecentAllDataFile(int position) {
     return m_recent.openAllDataFile(
         position,
         [this](const std::string& path) {
@@ -775,48 +776,48 @@ bool AppHarness::openRecentAllDataFile(int position) {
         [this](const std::string& text) { message(text); });
 }
 
-void AppHarness::modelRangesChanged() {
+void EditorApplication::modelRangesChanged() {
     if (m_programEditor != nullptr) {
         m_programEditor->updateModelRanges();
     }
 }
 
-void AppHarness::showHelp(int topic) {
+void EditorApplication::showHelp(int topic) {
     showHelpPage(helpPageOfTopic(topic));
 }
 
-void AppHarness::showHelpPage(const QString& page) {
+void EditorApplication::showHelpPage(const QString& page) {
     if (m_help == nullptr) {
         m_help = new HelpWindow();
     }
     m_help->showPage(page);
 }
 
-MainWindow* AppHarness::mainWindow() const {
+MainWindow* EditorApplication::mainWindow() const {
     return m_main.data();
 }
 
-HelpWindow* AppHarness::helpWindow() const {
+HelpWindow* EditorApplication::helpWindow() const {
     return m_help.data();
 }
 
-PickMenuHolder* AppHarness::pickMenus() const {
+PickMenuHolder* EditorApplication::pickMenus() const {
     return m_pickMenus.data();
 }
 
-ProgramEditorWindow* AppHarness::programEditor() const {
+ProgramEditorWindow* EditorApplication::programEditor() const {
     return m_programEditor.data();
 }
 
-QWidget* AppHarness::splashWindow() const {
+QWidget* EditorApplication::splashWindow() const {
     return m_splashWindow.data();
 }
 
-QWidget* AppHarness::midiSetupWindow() const {
+QWidget* EditorApplication::midiSetupWindow() const {
     return m_midiSetup.data();
 }
 
-QWidget* AppHarness::sysExMonitorWindow() const {
+QWidget* EditorApplication::sysExMonitorWindow() const {
     return m_monitorWindow.data();
 }
 

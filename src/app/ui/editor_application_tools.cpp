@@ -7,8 +7,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "app/ui/app_harness.h"
 #include "app/ui/display_text.h"
+#include "app/ui/editor_application.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_dialogs.h"
 #include "controllers/performance.h"
@@ -48,7 +48,7 @@ QString controllerText(int channel, int controller) {
 
 } // namespace
 
-void AppHarness::wireTools() {
+void EditorApplication::wireTools() {
     MainWindowHooks& hooks = m_main->hooks();
     hooks.showMorpher = [this] { openMorpher(); };
     hooks.showGenetics = [this] { openGenetics(); };
@@ -66,7 +66,7 @@ void AppHarness::wireTools() {
     wireLearning();
 }
 
-void AppHarness::wireLearning() {
+void EditorApplication::wireLearning() {
     ControllerSetup& setup = m_performance->setup;
     // The user's setup is known from the start, so the sliders' tips name what moves them and a
     // controller learned before the setup window opens joins the rows kept in the file.
@@ -129,7 +129,7 @@ void AppHarness::wireLearning() {
     };
 }
 
-void AppHarness::openMorpher() {
+void EditorApplication::openMorpher() {
     if (m_main == nullptr) {
         return;
     }
@@ -146,7 +146,7 @@ void AppHarness::openMorpher() {
     m_morpher->activate();
 }
 
-void AppHarness::openGenetics() {
+void EditorApplication::openGenetics() {
     if (m_main == nullptr) {
         return;
     }
@@ -162,11 +162,11 @@ void AppHarness::openGenetics() {
     m_main->showChild(m_genetics);
 }
 
-MorpherWindow* AppHarness::morpherWindow() const {
+MorpherWindow* EditorApplication::morpherWindow() const {
     return m_morpher.data();
 }
 
-GeneticsWindow* AppHarness::geneticsWindow() const {
+GeneticsWindow* EditorApplication::geneticsWindow() const {
     return m_genetics.data();
 }
 

@@ -3,7 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "app/ui/app_harness.h"
+#include "app/ui/editor_application.h"
 #include "app/ui/keyboard_routing_filter.h"
 #include "app/ui/main_window.h"
 #include "app/ui/pick_menu.h"
@@ -13,7 +13,7 @@
 
 namespace veltrix {
 
-void AppHarness::wireBank() {
+void EditorApplication::wireBank() {
     MainWindowHooks& hooks = m_main->hooks();
     hooks.writeProgram = [this] { openWriteProgramDialog(); };
 
@@ -65,7 +65,7 @@ void AppHarness::wireBank() {
     });
 }
 
-void AppHarness::openPatchView() {
+void EditorApplication::openPatchView() {
     if (m_main == nullptr) {
         return;
     }
@@ -79,15 +79,15 @@ void AppHarness::openPatchView() {
     m_main->showChild(m_patchView);
 }
 
-PatchViewWindow* AppHarness::patchView() const {
+PatchViewWindow* EditorApplication::patchView() const {
     return m_patchView.data();
 }
 
-ProgramBankWindow* AppHarness::programBank() const {
+ProgramBankWindow* EditorApplication::programBank() const {
     return m_programBank.data();
 }
 
-void AppHarness::openWriteProgramDialog() {
+void EditorApplication::openWriteProgramDialog() {
     if (m_main == nullptr) {
         return;
     }
@@ -95,7 +95,7 @@ void AppHarness::openWriteProgramDialog() {
     dialog.exec();
 }
 
-void AppHarness::openWriteComboDialog() {
+void EditorApplication::openWriteComboDialog() {
     if (m_main == nullptr) {
         return;
     }

@@ -5,7 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "app/ui/app_harness.h"
+#include "app/ui/editor_application.h"
 #include "app/ui/main_window.h"
 #include "app/ui/undo_gesture_filter.h"
 #include "app/verify_setting.h"
@@ -15,7 +15,7 @@
 
 namespace veltrix {
 
-void AppHarness::wireTrust() {
+void EditorApplication::wireTrust() {
     m_verifyFetch = std::make_unique<ScratchFetch>(m_context, m_scheduler, m_dispatcher);
     m_bulkTransmit.setVerifier(m_verifyFetch.get(), &m_receivePacing);
     m_bulkTransmit.setVerify(verifyAfterSendingFromLine(m_settings.lines[kVerifyAfterSendingLine]));
@@ -34,7 +34,7 @@ void AppHarness::wireTrust() {
     hooks.compareWithInstrument = [this] { openCompareWithInstrument(); };
 }
 
-void AppHarness::putTrustIntoSettings() {
+void EditorApplication::putTrustIntoSettings() {
     // A file that never had the choice keeps its line empty, as held, while the box is off.
     std::string& line = m_settings.lines[kVerifyAfterSendingLine];
     if (m_bulkTransmit.verify() || !line.empty()) {
@@ -42,7 +42,7 @@ void AppHarness::putTrustIntoSettings() {
     }
 }
 
-HistoryId AppHarness::undoTarget() const {
+HistoryId EditorApplication::undoTarget() const {
     const QMdiSubWindow* sub = m_main != nullptr ? m_main->mdiArea()->activeSubWindow() : nullptr;
     const QString name =
         sub != nullptr && sub->widget() != nullptr ? sub->widget()->objectName() : QString();
@@ -57,7 +57,7 @@ HistoryId AppHarness::undoTarget() const {
     return currentHistory(m_context, HistoryObject::Program);
 }
 
-bool AppHarness::undo() {
+bool EditorApplication::undo() {
     const bool done = undoEdit(m_stores, m_context, undoTarget());
     if (!done && m_main != nullptr) {
         m_main->showFeedback(QStringLiteral("Nothing to undo"));
@@ -65,7 +65,7 @@ bool AppHarness::undo() {
     return true;
 }
 
-bool AppHarness::redo() {
+bool EditorApplication::redo() {
     const bool done = redoEdit(m_stores, m_context, undoTarget());
     if (!done && m_main != nullptr) {
         m_main->showFeedback(QStringLiteral("Nothing to redo"));
@@ -73,8 +73,8 @@ bool AppHarness::redo() {
     return true;
 }
 
-void AppHarness::openProgramCompare(const ProgramRecord& a, const QString& captionA,
-                                    const ProgramRecord& b, const QString& captionB) {
+void EditorApplication::openProgramCompare(const ProgramRecord& a, const QString& captionA,
+                                           const ProgramRecord& b, const QString& captionB) {
     if (m_main == nullptr) {
         return;
     }
@@ -85,11 +85,11 @@ void AppHarness::openProgramCompare(const ProgramRecord& a, const QString& capti
     m_main->showChild(m_programCompare);
 }
 
-ProgramCompareWindow* AppHarness::programCompareWindow() const {
+ProgramCompareWindow* EditorApplication::programCompareWindow() const {
     return m_programCompare.data();
 }
 
-void AppHarness::openCompareWithInstrument() {
+void EditorApplication::openCompareWithInstrument() {
     if (m_main == nullptr || m_compareInstrument != nullptr) {
         return;
     }
@@ -100,7 +100,7 @@ void AppHarness::openCompareWithInstrument() {
     delete window;
 }
 
-CompareWithInstrumentWindow* AppHarness::compareWithInstrumentWindow() const {
+CompareWithInstrumentWindow* EditorApplication::compareWithInstrumentWindow() const {
     return m_compareInstrument.data();
 }
 

@@ -4,7 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "app/ui/app_harness.h"
+#include "app/ui/editor_application.h"
 #include "app/ui/main_window.h"
 #include "editors/ui/combo_editor_window.h"
 #include "editors/ui/main_settings_window.h"
@@ -12,7 +12,7 @@
 
 namespace veltrix {
 
-void AppHarness::wireCombo() {
+void EditorApplication::wireCombo() {
     MainWindowHooks& hooks = m_main->hooks();
     hooks.showMainSettings = [this] { openMainSettings(); };
     hooks.showComboWindows = [this](bool comboMode) { showComboWindows(comboMode); };
@@ -30,7 +30,7 @@ void AppHarness::wireCombo() {
     });
 }
 
-void AppHarness::openMainSettings() {
+void EditorApplication::openMainSettings() {
     if (m_main == nullptr) {
         return;
     }
@@ -47,7 +47,7 @@ void AppHarness::openMainSettings() {
     }
 }
 
-void AppHarness::showComboWindows(bool comboMode) {
+void EditorApplication::showComboWindows(bool comboMode) {
     if (m_main == nullptr) {
         return;
     }
@@ -98,15 +98,15 @@ void AppHarness::showComboWindows(bool comboMode) {
     m_main->showFixedChild(m_comboEditor, FixedPlace::Top);
 }
 
-MainSettingsWindow* AppHarness::mainSettingsWindow() const {
+MainSettingsWindow* EditorApplication::mainSettingsWindow() const {
     return m_mainSettings.data();
 }
 
-ComboBankWindow* AppHarness::comboBankWindow() const {
+ComboBankWindow* EditorApplication::comboBankWindow() const {
     return m_comboBank.data();
 }
 
-ComboEditorWindow* AppHarness::comboEditor() const {
+ComboEditorWindow* EditorApplication::comboEditor() const {
     return m_comboEditor.data();
 }
 
