@@ -111,7 +111,7 @@ template bool redoSplice(std::vector<ComboRecord>&, const ComboSplice&);
 // --- steps -----------------------------------------------------------------------------------
 
 std::size_t BankStep::bytes() const {
-    return kStepOverhead + name.capacity() +
+    return kStepOverhead + name.capacity() + sideChange.capacity() +
            std::visit([](const auto& s) { return spliceBytes(s); }, change);
 }
 
@@ -331,6 +331,10 @@ void BankUndo::begin(BankWindow window, BankContainer container, std::string ver
     m_container = container;
     m_verb = std::move(verb);
     m_sent = false;
+    m_sideBegun = m_side != nullptr && container.kind == BankContainerKind::Library;
+    if (m_sideBegun) {
+        m_side->beginCommand();
+    }
     if (container.kind == BankContainerKind::ComboBank) {
         m_combosBefore = comboRecordsOf(m_data, container);
     } else {
@@ -355,12 +359,19 @@ void BankUndo::end(bool sent) {
         }
         step.change = std::move(*splice);
     } else {
-        auto splice = spliceBetween(m_programsBefore, programRecordsOf(m_data, m_container));
+        std::vector<ProgramRecord> now = programRecordsOf(m_data, m_container);
+        auto splice = spliceBetween(m_programsBefore, now);
         m_programsBefore.clear();
-        if (!splice) {
+        if (m_sideBegun && m_side != nullptr) {
+            step.sideChange = m_side->endCommand();
+        }
+        if (!splice && step.sideChange.empty()) {
             return;
         }
-        step.change = std::move(*splice);
+        // Only the side state changed: a splice of nothing at the end keeps the step's check
+        // that the library still holds what the command left.
+        step.change = splice ? std::move(*splice)
+                             : ProgramSplice{now.size(), now.size(), now.size(), {}, {}};
     }
     const std::size_t count = std::max(step.count(true), step.count(false));
     step.name = m_verb + " " +
@@ -383,6 +394,9 @@ bool BankUndo::apply(const BankStep& step, bool undo) {
         return false;
     }
     setProgramRecords(m_data, step.container, records);
+    if (!step.sideChange.empty() && m_side != nullptr) {
+        m_side->apply(step.sideChange, undo);
+    }
     return true;
 }
 

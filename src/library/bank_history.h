@@ -16,6 +16,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -51,12 +52,26 @@ bool undoSplice(std::vector<Record>& records, const RecordSplice<Record>& splice
 template <class Record>
 bool redoSplice(std::vector<Record>& records, const RecordSplice<Record>& splice);
 
+// What the library keeps beside its records (the marks of its entries): a library command's
+// changes of it are taken into the command's step, so one undo takes both back.
+class LibrarySideState {
+public:
+    virtual ~LibrarySideState() = default;
+    // A library command starts; the state remembers itself.
+    virtual void beginCommand() = 0;
+    // The command ended: what changed, in a form only apply() reads; empty when nothing did.
+    virtual std::string endCommand() = 0;
+    // Puts the state back as it was before the change (undo) or after it.
+    virtual void apply(std::string_view change, bool undo) = 0;
+};
+
 struct BankStep {
     std::string name; // "Paste into A001...A004": the Edit menu puts "Undo " before it
     BankWindow window = BankWindow::ProgramBank;
     BankContainer container;
     std::variant<ProgramSplice, ComboSplice> change;
     bool sent = false; // the command sent the changed slots to the instrument
+    std::string sideChange; // the library's side state, when the command changed it
 
     // Memory the step holds, roughly.
     [[nodiscard]] std::size_t bytes() const;
@@ -133,6 +148,8 @@ public:
     std::optional<BankStep> redo(BankWindow window, bool* refused = nullptr);
 
     [[nodiscard]] BankHistory& history() { return m_history; }
+    // The library's side state, or null; library steps carry its changes from now on.
+    void setLibrarySideState(LibrarySideState* side) { m_side = side; }
 
 private:
     bool apply(const BankStep& step, bool undo);
@@ -147,6 +164,8 @@ private:
     std::vector<ProgramRecord> m_programsBefore;
     std::vector<ComboRecord> m_combosBefore;
     bool m_sent = false;
+    LibrarySideState* m_side = nullptr;
+    bool m_sideBegun = false;
 };
 
 } // namespace veltrix

@@ -62,19 +62,22 @@ int ProgramLibrary::categoryOf(const ProgramRecord& record) {
     return value;
 }
 
-std::vector<int> ProgramLibrary::entriesOf(int category) const {
+std::vector<int> ProgramLibrary::entriesOf(int category, const EntryFilter& keep) const {
     std::vector<int> out;
     for (int i = 0; i < count(); ++i) {
-        if (categoryOf(entry(i)) == category) {
+        if (categoryOf(entry(i)) == category && (!keep || keep(i))) {
             out.push_back(i);
         }
     }
     return out;
 }
 
-CategoryCounts ProgramLibrary::counts() const {
+CategoryCounts ProgramLibrary::counts(const EntryFilter& keep) const {
     CategoryCounts n{};
     for (int i = 0; i < count(); ++i) {
+        if (keep && !keep(i)) {
+            continue;
+        }
         ++n[static_cast<std::size_t>(categoryOf(entry(i)))];
     }
     return n;
@@ -123,6 +126,11 @@ int ProgramLibrary::moveToCategory(int index, int category) {
     return count() - 1;
 }
 
+void ProgramLibrary::setCategory(int index, int category) {
+    m_data.library[static_cast<std::size_t>(index)].category =
+        std::to_string(std::clamp(category, 0, kCategoryCount - 1));
+}
+
 void ProgramLibrary::rename(int index, const std::string& name) {
     m_data.library[static_cast<std::size_t>(index)].name = padName(name);
 }
@@ -134,7 +142,7 @@ void ProgramLibrary::clear() {
     m_data.libraryCount = 0;
 }
 
-std::vector<int> ProgramLibrary::search(std::string_view text) const {
+std::vector<int> ProgramLibrary::search(std::string_view text, const EntryFilter& keep) const {
     std::vector<int> out;
     if (text.empty()) {
         return out;
@@ -149,21 +157,21 @@ std::vector<int> ProgramLibrary::search(std::string_view text) const {
         }
         name.assign(n);
         std::transform(name.begin(), name.end(), name.begin(), lowerLatin1);
-        if (name.find(needle) != std::string::npos) {
+        if (name.find(needle) != std::string::npos && (!keep || keep(i))) {
             out.push_back(i);
         }
     }
     return out;
 }
 
-std::vector<std::vector<int>> ProgramLibrary::duplicates() const {
+std::vector<std::vector<int>> ProgramLibrary::duplicates(const EntryFilter& keep) const {
     // Sorted by a hash of the data, equal sounds stand next to each other in library order;
     // only runs of equal hashes are compared byte by byte, so no list is made per entry.
     std::vector<std::pair<std::size_t, int>> keyed;
     keyed.reserve(static_cast<std::size_t>(count()));
     for (int i = 0; i < count(); ++i) {
         const std::string& data = entry(i).data;
-        if (data.size() == kProgramDataSize) {
+        if (data.size() == kProgramDataSize && (!keep || keep(i))) {
             keyed.emplace_back(std::hash<std::string_view>{}(data), i);
         }
     }

@@ -6,6 +6,7 @@
 // entries, so it stays quick with hundreds of thousands of them.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@
 namespace veltrix {
 
 using CategoryCounts = std::array<int, kCategoryCount>;
+// Which library entries a question looks at (by library index); an empty one takes them all.
+// The window passes one that leaves out hidden entries.
+using EntryFilter = std::function<bool(int index)>;
 
 // The names a category starts with when category 0 has none: 0..15 named, 16..31 empty.
 CategoryNames defaultCategoryNames();
@@ -35,8 +39,8 @@ public:
     [[nodiscard]] int categoryOf(int index) const { return categoryOf(entry(index)); }
 
     // Library indices of the entries of category c, in library order.
-    [[nodiscard]] std::vector<int> entriesOf(int category) const;
-    [[nodiscard]] CategoryCounts counts() const;
+    [[nodiscard]] std::vector<int> entriesOf(int category, const EntryFilter& keep = {}) const;
+    [[nodiscard]] CategoryCounts counts(const EntryFilter& keep = {}) const;
 
     // Appends at the end; false (nothing added) when the library is full.
     bool add(ProgramRecord record, int category);
@@ -44,16 +48,19 @@ public:
     void remove(std::vector<int> indices);
     // Takes the entry out and adds it again at the end under category c; returns its new index.
     int moveToCategory(int index, int category);
+    // Files the entry under category c where it stands.
+    void setCategory(int index, int category);
     // Cut or padded to 16 characters.
     void rename(int index, const std::string& name);
     void clear();
 
     // Indices of the entries whose name holds text, without regard to letter case, in library
     // order. An empty text finds nothing.
-    [[nodiscard]] std::vector<int> search(std::string_view text) const;
+    [[nodiscard]] std::vector<int> search(std::string_view text,
+                                          const EntryFilter& keep = {}) const;
     // Groups of entries whose 192 values are identical, names ignored: each group in library
     // order, groups ordered by their first entry. Entries without a Program are left out.
-    [[nodiscard]] std::vector<std::vector<int>> duplicates() const;
+    [[nodiscard]] std::vector<std::vector<int>> duplicates(const EntryFilter& keep = {}) const;
 
 private:
     InstrumentData& m_data;
