@@ -422,7 +422,13 @@ bool RecallEngine::restoreState(const Bytes& bytes) {
     StateResult r = decodeState(bytes);
     if (!r.sound) {
         m_transportKnown = false;
-        setSound({}, "Nothing held: " + r.refusal);
+        setSound({}, "Nothing held: " + r.refusal +
+                         " The saved sound stays in the project until you fetch or load "
+                         "another.");
+        // A project saved by a newer plugin must not lose its sound to the next save here:
+        // the refused bytes go back unchanged until a new sound is held.
+        const std::lock_guard lock(m_mutex);
+        m_state = bytes;
         return false;
     }
     m_transportKnown = false;

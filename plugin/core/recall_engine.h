@@ -72,8 +72,9 @@ public:
 
     // The saved form of the held sound (no bytes when nothing is held).
     [[nodiscard]] Bytes saveState() const;
-    // Takes a saved form; a refused one leaves the plugin holding nothing, saying why. Sends
-    // nothing either way and stops whatever was going on.
+    // Takes a saved form; a refused one leaves the plugin holding nothing, saying why, and is
+    // what saveState() gives back until a new sound is held. Sends nothing either way and
+    // stops whatever was going on.
     bool restoreState(const Bytes& bytes);
 
     // A sound from a file or a caller; sends nothing.

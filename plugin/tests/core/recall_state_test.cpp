@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "plugin/core/recall_engine.h"
 #include "plugin/core/recall_sound.h"
 #include "recall_rig.h"
@@ -134,7 +136,7 @@ TEST(RecallState, DamagedNewerAndForeignStatesAreRefusedAndNothingIsHeld) {
         rig.engine.setControl(Control::SendOnPlay, 1.0F);
         EXPECT_FALSE(rig.engine.restoreState(spoilt));
         EXPECT_FALSE(rig.engine.view().holding);
-        EXPECT_TRUE(rig.engine.saveState().empty());
+        EXPECT_EQ(rig.engine.saveState(), spoilt);
         EXPECT_NE(rig.engine.view().status.find(r.refusal), std::string::npos);
         rig.playing = true;
         rig.run(5);
@@ -142,6 +144,50 @@ TEST(RecallState, DamagedNewerAndForeignStatesAreRefusedAndNothingIsHeld) {
         rig.run(50);
         EXPECT_TRUE(rig.sink.events.empty());
     }
+}
+
+// A project saved by a newer plugin and opened here, then saved again, keeps the newer sound
+// until the musician puts another sound in.
+TEST(RecallState, ARefusedStateIsSavedBackUnchangedUntilANewSoundIsHeld) {
+    Bytes newer = encodeState(fullCombo());
+    newer[4] = 2;
+    resign(newer);
+    const RecallSound other = programSound(InstrumentModel::PolyVeltrix, pattern(192, 9), "New");
+    struct Case {
+        const char* what;
+        std::function<void(RecallEngine&)> next;
+        Bytes saves; // what the next save gives
+    };
+    const std::vector<Case> cases = {
+        {"nothing done", [](RecallEngine&) {}, newer},
+        {"a sound held", [&](RecallEngine& e) { e.hold(other, ""); }, encodeState(other)},
+        {"a good state restored",
+         [&](RecallEngine& e) { e.restoreState(encodeState(other)); },
+         encodeState(other)},
+        {"an empty state restored", [](RecallEngine& e) { e.restoreState({}); }, Bytes{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecallEngine engine;
+        EXPECT_FALSE(engine.restoreState(newer));
+        EXPECT_FALSE(engine.view().holding);
+        c.next(engine);
+        EXPECT_EQ(engine.saveState(), c.saves);
+        RecallEngine reopened;
+        EXPECT_EQ(reopened.restoreState(engine.saveState()), c.saves != newer);
+    }
+}
+
+TEST(RecallState, ASoundFetchedAfterARefusedStateReplacesIt) {
+    Bytes damaged = encodeState(fullCombo());
+    damaged[30] ^= 0x01;
+    testing::RecallRig rig;
+    EXPECT_FALSE(rig.engine.restoreState(damaged));
+    rig.press(Control::Fetch);
+    rig.runUntilIdle();
+    const StateResult now = decodeState(rig.engine.saveState());
+    ASSERT_TRUE(now.sound.has_value()) << now.refusal;
+    EXPECT_EQ(now.sound->kind, SoundKind::Program);
 }
 
 } // namespace

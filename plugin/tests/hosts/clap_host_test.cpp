@@ -412,6 +412,8 @@ TEST(ClapHost, ARefusedStateIsReportedToTheHostAndSendsNothing) {
     ASSERT_TRUE(plugin.ready());
     plugin.set(Control::SendOnPlay, 1.0);
     EXPECT_FALSE(plugin.load(damaged));
+    // The host's next save keeps what it could not take.
+    EXPECT_EQ(plugin.save(), damaged);
     plugin.playing = true;
     plugin.set(Control::Send, 1.0);
     plugin.run(100);
