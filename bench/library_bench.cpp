@@ -13,6 +13,7 @@
 #include "files/file_commands.h"
 #include "files/file_io.h"
 #include "files/library_files.h"
+#include "library/name_categories.h"
 #include "library/program_library.h"
 
 namespace veltrix {
@@ -132,6 +133,21 @@ void BM_FindDuplicates(benchmark::State& state) {
     state.counters["groups"] = static_cast<double>(groups);
 }
 BENCHMARK(BM_FindDuplicates)->Unit(benchmark::kMillisecond);
+
+// "Categorise from Names": every name against the built-in rules, the entries that would move
+// listed for the preview. Has to stay within 100 ms (median) in Release.
+void BM_CategorisePreview(benchmark::State& state) {
+    LoadedLibrary lib;
+    const auto rules = builtInCategoryRules(lib.names);
+    std::size_t proposed = 0;
+    for (auto _ : state) {
+        const auto found = proposeCategories(lib.data.library, lib.data.libraryCount, rules);
+        proposed = found.size();
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["proposed"] = static_cast<double>(proposed);
+}
+BENCHMARK(BM_CategorisePreview)->Unit(benchmark::kMillisecond);
 
 // Built and written through the atomic write (temporary file, fsync, rename).
 void BM_SaveLibrary(benchmark::State& state) {

@@ -254,14 +254,16 @@ std::optional<std::string> saveCategoryRules(const std::filesystem::path& file,
 CategoryMatcher::CategoryMatcher(const std::vector<CategoryRule>& rules) {
     for (std::size_t r = 0; r < rules.size(); ++r) {
         for (std::string_view alt : alternatives(rules[r].pattern)) {
-            m_alternatives.push_back({folded(alt), static_cast<int>(r)});
+            std::string f = folded(alt);
+            m_byFirst[static_cast<unsigned char>(f.front())].push_back({std::move(f),
+                                                                        static_cast<int>(r)});
         }
     }
 }
 
 std::optional<int> CategoryMatcher::firstMatch(std::string_view name) const {
-    // Names are 16 characters: the word starts are found once, then each alternative is
-    // compared only there.
+    // Names are 16 characters: the word starts are found once, then only the alternatives that
+    // begin with the start's character are compared there.
     std::array<char, kNameLength> n{};
     const std::size_t length = std::min(name.size(), n.size());
     std::array<std::uint8_t, kNameLength> starts{};
@@ -273,16 +275,21 @@ std::optional<int> CategoryMatcher::firstMatch(std::string_view name) const {
         }
     }
     const std::string_view text(n.data(), length);
-    for (const Alternative& alt : m_alternatives) {
-        for (std::size_t k = 0; k < startCount; ++k) {
-            const std::size_t at = starts[k];
+    std::optional<int> best;
+    for (std::size_t k = 0; k < startCount; ++k) {
+        const std::size_t at = starts[k];
+        for (const Alternative& alt : m_byFirst[static_cast<unsigned char>(text[at])]) {
+            if (best && alt.rule >= *best) {
+                break; // the rest of this list comes from later rules
+            }
             if (at + alt.folded.size() <= length &&
                 text.compare(at, alt.folded.size(), alt.folded) == 0) {
-                return alt.rule;
+                best = alt.rule;
+                break;
             }
         }
     }
-    return std::nullopt;
+    return best;
 }
 
 std::vector<CategoryProposal> proposeCategories(const std::vector<ProgramRecord>& records,

@@ -6,6 +6,7 @@
 // regardless of letter case; "a|b" is either pattern. The rules live in a small text file of
 // their own, one a line, which the user may edit by hand or in the editor.
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -91,8 +92,9 @@ private:
         std::string folded;
         int rule;
     };
-    // Alternatives by rule order, so the first hit in this list is the first rule.
-    std::vector<Alternative> m_alternatives;
+    // Alternatives by rule order, so the first hit in a list is the first rule; one list per
+    // first character, since a word start only needs the alternatives that begin with it.
+    std::array<std::vector<Alternative>, 256> m_byFirst;
 };
 
 template <class Skip>

@@ -31,6 +31,8 @@ public:
     explicit ProgramLibrary(InstrumentData& data) : m_data(data) {}
 
     [[nodiscard]] int count() const { return m_data.libraryCount; }
+    // The entries 0..count()-1 (the vector may hold spare records after them).
+    [[nodiscard]] const std::vector<ProgramRecord>& records() const { return m_data.library; }
     [[nodiscard]] const ProgramRecord& entry(int index) const {
         return m_data.library[static_cast<std::size_t>(index)];
     }

@@ -129,8 +129,11 @@ void EditorApplication::openLibrary() {
         h.undoCaption = [this](bool redo) {
             return displayText(bankUndoCaption(BankWindow::Library, redo));
         };
+        h.keptFolder = m_folder;
         m_library = new ProgramLibraryWindow(m_context, m_stores.program, m_settings.categoryNames,
                                              std::move(h));
+        // The entries' marks change with the library's commands and go back with their undo.
+        m_bankUndo->setLibrarySideState(&m_library->marks());
         KeyboardRoutingFilter::setWindowKind(m_library, WindowKind::Library);
         m_recent.setLibraryWindowLibraryMenu(&m_library->recentLibraryMenu());
         m_recent.setLibraryWindowAllDataMenu(&m_library->recentAllDataMenu());
@@ -220,6 +223,9 @@ void EditorApplication::takeSnapshot() {
 
 void EditorApplication::deleteLibraryWindows() {
     m_context.history.banks = nullptr;
+    if (m_bankUndo) {
+        m_bankUndo->setLibrarySideState(nullptr);
+    }
     m_recent.setLibraryWindowLibraryMenu(nullptr);
     m_recent.setLibraryWindowAllDataMenu(nullptr);
     delete m_library.data();

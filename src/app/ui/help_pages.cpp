@@ -63,6 +63,7 @@ constexpr WindowPage kWindowPages[] = {
     {"writeCMB", "write-combo"},
     {"PatchView", "patch-view"},
     {"QBank", "library"},
+    {"categoriseDialog", "categorise"},
     {"PhanSnd", "phantom-banks"},
     {"SNAP", "snapshots"},
     {"Morpher", "morpher"},

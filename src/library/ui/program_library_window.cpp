@@ -20,7 +20,10 @@
 
 #include "app/ui/display_text.h"
 #include "app/ui/theme.h"
+#include "files/file_io.h"
+#include "library/name_categories.h"
 #include "library/ui/bank_grid.h"
+#include "library/ui/categorise_dialog.h"
 #include "library/ui/import_category_dialog.h"
 #include "library/ui/program_table.h"
 #include "library/ui/rename_box.h"
@@ -40,7 +43,10 @@ constexpr int kKeyL = 'L';
 constexpr int kKeyS = 'S';
 constexpr int kKeyA = 'A';
 constexpr int kKeyX = 'X';
+constexpr int kKeyD = 'D';
+constexpr int kKeyH = 'H';
 constexpr int kKeyDelete = 46;
+constexpr int kMarkWidth = 60;
 
 QString latin1(const std::string& text) {
     return displayText(text);
@@ -90,13 +96,22 @@ ProgramLibraryWindow::ProgramLibraryWindow(EditorContext& context, ProgramStore&
     if (setDefaultCategoryNames(m_names) && m_hooks.categoryNamesChanged) {
         m_hooks.categoryNamesChanged();
     }
+    std::optional<std::string> marksProblem;
+    if (!m_hooks.keptFolder.empty()) {
+        m_marks.setFile(m_hooks.keptFolder / std::string(kLibraryMarksFileName));
+        marksProblem = m_marks.load();
+    }
     buildMenus();
     buildLayout();
     m_ctx.views.library = this;
     m_windowBank = std::clamp(m_ctx.state().currentProgramBank, 0, kProgramBankCount - 1);
-    m_counts = m_library.counts();
+    m_counts = m_library.counts(listedFilter());
     m_categoryModel->reset();
     showCategory(0);
+    if (marksProblem) {
+        m_fileStatus = QStringLiteral("Favourite and hidden marks: ") + latin1(*marksProblem);
+        m_status->setText(m_fileStatus);
+    }
 }
 
 ProgramLibraryWindow::~ProgramLibraryWindow() {
@@ -181,6 +196,8 @@ void ProgramLibraryWindow::buildMenus() {
                                  "mnuAddTopOffspring", [this] { addTopOffspring(); });
     addMenuItem(librarian, QStringLiteral("Find duplicates"), "mnuFindDuplicates",
                 [this] { findDuplicates(); });
+    addMenuItem(librarian, QStringLiteral("Categorise from Names\u2026"), "mnuCategorise",
+                [this] { categoriseFromNames(); });
     connect(librarian, &QMenu::aboutToShow, this,
             [this] { m_topOffspring->setEnabled(m_ctx.views.genetics != nullptr); });
     librarian->addSeparator();
@@ -211,6 +228,13 @@ void ProgramLibraryWindow::buildMenus() {
                 [this] { renameEntry(); });
     addMenuItem(libEdit, QStringLiteral("Rename Ca&tegory      Shift+R"), "mnuRenameCategory",
                 [this] { renameCategory(m_category); });
+    libEdit->addSeparator();
+    addMenuItem(
+        libEdit, QStringLiteral("&Favourite"), "mnuLibFavourite",
+        [this] { toggleFavourite(); }, Qt::CTRL | Qt::Key_D);
+    addMenuItem(
+        libEdit, QStringLiteral("&Hide"), "mnuLibHide", [this] { toggleHidden(); },
+        Qt::CTRL | Qt::Key_H);
 
     QAction* addCurrent = m_bar->addAction(QStringLiteral("&Add Current Program"));
     addCurrent->setObjectName(QStringLiteral("mnuAddCurrent"));
@@ -388,7 +412,23 @@ void ProgramLibraryWindow::buildLayout() {
         return row >= 0 && dropOnCategory(drag, row);
     };
     m_categories->onDragOver = [this](int row) { dragOverCategory(row); };
-    body->addWidget(m_categories, 3);
+    auto* categorySide = new QVBoxLayout();
+    categorySide->addWidget(m_categories, 1);
+    m_favouritesOnly = new QCheckBox(QStringLiteral("Favourites only"), this);
+    m_favouritesOnly->setObjectName(QStringLiteral("chkFavouritesOnly"));
+    m_favouritesOnly->setAccessibleName(QStringLiteral("Favourites only"));
+    m_favouritesOnly->setToolTip(
+        QStringLiteral("List and search only the entries marked with a star (Ctrl+D)"));
+    m_showHidden = new QCheckBox(QStringLiteral("Show hidden"), this);
+    m_showHidden->setObjectName(QStringLiteral("chkShowHidden"));
+    m_showHidden->setAccessibleName(QStringLiteral("Show hidden"));
+    m_showHidden->setToolTip(QStringLiteral(
+        "Show the entries hidden with Ctrl+H in the list, the search and the duplicates"));
+    connect(m_favouritesOnly, &QCheckBox::toggled, this, [this](bool on) { setFavouritesOnly(on); });
+    connect(m_showHidden, &QCheckBox::toggled, this, [this](bool on) { setShowHidden(on); });
+    categorySide->addWidget(m_favouritesOnly);
+    categorySide->addWidget(m_showHidden);
+    body->addLayout(categorySide, 3);
 
     // The library list, with the search over every category above it.
     auto* libSide = new QVBoxLayout();
@@ -420,12 +460,25 @@ void ProgramLibraryWindow::buildLayout() {
     libSide->addWidget(m_results, 1);
 
     m_listModel = new ProgramTableModel(
-        {QStringLiteral("No."), QStringLiteral("Name")},
+        {QStringLiteral("No."), QStringLiteral("Name"), QStringLiteral("Mark")},
         {[this] { return static_cast<int>(m_rows.size()); },
          [this](int row, int column) {
-             return column == 0
-                        ? threeDigits(row + 1)
-                        : latin1(m_library.entry(m_rows[static_cast<std::size_t>(row)]).name);
+             const ProgramRecord& r = m_library.entry(m_rows[static_cast<std::size_t>(row)]);
+             if (column == 0) {
+                 return threeDigits(row + 1);
+             }
+             if (column == 1) {
+                 return latin1(r.name);
+             }
+             const EntryMarks marks = m_marks.of(r);
+             QStringList words;
+             if (marks.favourite) {
+                 words << QStringLiteral("\u2605");
+             }
+             if (marks.hidden) {
+                 words << QStringLiteral("hidden");
+             }
+             return words.join(QLatin1Char(' '));
          },
          {}},
         this);
@@ -433,6 +486,9 @@ void ProgramLibraryWindow::buildLayout() {
     m_list->setObjectName(QStringLiteral("libraryList"));
     m_list->setModel(m_listModel);
     m_list->setColumnWidth(0, kListNumberWidth);
+    m_list->horizontalHeader()->setStretchLastSection(false);
+    m_list->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_list->setColumnWidth(2, kMarkWidth);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_libraryEditMenu->popup(m_list->mapToGlobal(at)); });
@@ -478,7 +534,7 @@ QString ProgramLibraryWindow::statusText() const {
 
 void ProgramLibraryWindow::showCategory(int category) {
     m_category = std::clamp(category, 0, kCategoryCount - 1);
-    m_rows = m_library.entriesOf(m_category);
+    m_rows = m_library.entriesOf(m_category, listedFilter());
     m_counts[static_cast<std::size_t>(m_category)] = static_cast<int>(m_rows.size());
     m_listModel->reset();
     m_categoryModel->rowsChanged(0, kCategoryCount - 1);
@@ -486,7 +542,7 @@ void ProgramLibraryWindow::showCategory(int category) {
 }
 
 void ProgramLibraryWindow::updateCounts() {
-    m_counts = m_library.counts();
+    m_counts = m_library.counts(listedFilter());
     m_categoryModel->rowsChanged(0, kCategoryCount - 1);
 }
 
@@ -992,8 +1048,13 @@ bool ProgramLibraryWindow::dropOnCategory(const ProgramDrag& drag, int category)
         {
             BankCommand command(m_ctx.history.banks, BankWindow::Library, kLibraryContainer,
                                 "Move in");
+            // Filed by hand: filing by names leaves it unticked from now on.
+            EntryMarks marks = m_marks.of(m_library.entry(drag.index));
+            marks.movedByHand = true;
+            m_marks.set(m_library.entry(drag.index), marks);
             m_library.moveToCategory(drag.index, category);
         }
+        saveMarks();
         updateCounts();
         showCategory(category);
         showCategory(before);
@@ -1127,7 +1188,7 @@ void ProgramLibraryWindow::addTopOffspring() {
 // --- search and duplicates -------------------------------------------------------------------
 
 void ProgramLibraryWindow::runSearch(const QString& text) {
-    m_found = m_library.search(fromLatin1(text.trimmed()));
+    m_found = m_library.search(fromLatin1(text.trimmed()), listedFilter());
     m_resultsModel->reset();
     m_results->setVisible(!text.trimmed().isEmpty());
 }
@@ -1147,7 +1208,7 @@ void ProgramLibraryWindow::searchResultChosen(int row) {
 }
 
 void ProgramLibraryWindow::findDuplicates() {
-    const auto groups = m_library.duplicates();
+    const auto groups = m_library.duplicates(notHiddenFilter());
     if (groups.empty()) {
         if (m_hooks.message) {
             m_hooks.message(QStringLiteral("No two Programs in the library are the same."));
@@ -1282,6 +1343,12 @@ bool ProgramLibraryWindow::handleShortcut(int keyCode, KeyModifiers m) {
         case kKeyA:
             selectBankRows(0, kSlotsPerBank - 1);
             return true;
+        case kKeyD:
+            toggleFavourite();
+            return true;
+        case kKeyH:
+            toggleHidden();
+            return true;
         default:
             return false;
         }
@@ -1323,6 +1390,129 @@ bool ProgramLibraryWindow::handleShortcut(int keyCode, KeyModifiers m) {
         }
     }
     return false;
+}
+
+// --- marks, filters and filing by names ------------------------------------------------------
+
+EntryFilter ProgramLibraryWindow::listedFilter() const {
+    const bool favouritesOnly = m_favouritesOnly != nullptr && m_favouritesOnly->isChecked();
+    const bool leaveOutHidden = !(m_showHidden != nullptr && m_showHidden->isChecked()) &&
+                                m_marks.anyHidden();
+    if (!favouritesOnly && !leaveOutHidden) {
+        return {}; // no entry is left out: no sound needs its key worked out
+    }
+    return [this, favouritesOnly, leaveOutHidden](int index) {
+        const EntryMarks marks = m_marks.of(m_library.entry(index));
+        return !(favouritesOnly && !marks.favourite) && !(leaveOutHidden && marks.hidden);
+    };
+}
+
+EntryFilter ProgramLibraryWindow::notHiddenFilter() const {
+    if (m_showHidden->isChecked() || !m_marks.anyHidden()) {
+        return {};
+    }
+    return [this](int index) { return !hiddenAway(index); };
+}
+
+bool ProgramLibraryWindow::hiddenAway(int index) const {
+    return index >= 0 && index < m_library.count() && !m_showHidden->isChecked() &&
+           m_marks.of(m_library.entry(index)).hidden;
+}
+
+void ProgramLibraryWindow::setFavouritesOnly(bool on) {
+    if (m_favouritesOnly->isChecked() != on) {
+        m_favouritesOnly->setChecked(on); // comes back here through toggled
+        return;
+    }
+    m_list->clearSelection();
+    updateCounts();
+    refreshList();
+}
+
+void ProgramLibraryWindow::setShowHidden(bool on) {
+    if (m_showHidden->isChecked() != on) {
+        m_showHidden->setChecked(on);
+        return;
+    }
+    m_list->clearSelection();
+    updateCounts();
+    refreshList();
+}
+
+void ProgramLibraryWindow::toggleFavourite() {
+    toggleMark(true);
+}
+
+void ProgramLibraryWindow::toggleHidden() {
+    toggleMark(false);
+}
+
+void ProgramLibraryWindow::toggleMark(bool favourite) {
+    const std::vector<int> entries = selectedEntries();
+    if (entries.empty()) {
+        return;
+    }
+    const auto has = [&](int index) {
+        const EntryMarks m = m_marks.of(m_library.entry(index));
+        return favourite ? m.favourite : m.hidden;
+    };
+    const bool on = !std::all_of(entries.begin(), entries.end(), has);
+    const char* verb = favourite ? (on ? "Star entries in" : "Take the stars off in")
+                                 : (on ? "Hide entries in" : "Show entries again in");
+    {
+        BankCommand command(m_ctx.history.banks, BankWindow::Library, kLibraryContainer, verb);
+        for (int index : entries) {
+            EntryMarks m = m_marks.of(m_library.entry(index));
+            (favourite ? m.favourite : m.hidden) = on;
+            m_marks.set(m_library.entry(index), m);
+        }
+    }
+    saveMarks();
+    updateCounts();
+    refreshList();
+    // The marked entries stay selected while they are still listed (a hidden one is not).
+    const auto first = std::find(m_rows.begin(), m_rows.end(), entries.front());
+    const auto last = std::find(m_rows.begin(), m_rows.end(), entries.back());
+    if (first != m_rows.end() && last != m_rows.end()) {
+        m_list->selectRange(static_cast<int>(first - m_rows.begin()),
+                            static_cast<int>(last - m_rows.begin()));
+    }
+    updateUndoItems();
+}
+
+void ProgramLibraryWindow::saveMarks() {
+    if (const auto failure = m_marks.save(); failure && m_hooks.message) {
+        m_hooks.message(QStringLiteral("The favourite and hidden marks could not be kept in %1: %2")
+                            .arg(latin1(pathToUtf8(m_marks.file())), latin1(*failure)));
+    }
+}
+
+void ProgramLibraryWindow::categoriseFromNames() {
+    m_rename->finish();
+    std::filesystem::path rulesFile;
+    if (!m_hooks.keptFolder.empty()) {
+        rulesFile = m_hooks.keptFolder / std::string(kCategoryRulesFileName);
+    }
+    CategoriseDialog dialog(m_library, m_marks, m_names, rulesFile, notHiddenFilter(), this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const std::vector<CategoryProposal> moves = dialog.tickedProposals();
+    if (moves.empty()) {
+        return;
+    }
+    {
+        // However many entries, filing them is one step to take back.
+        BankCommand command(m_ctx.history.banks, BankWindow::Library, kLibraryContainer,
+                            "Categorise from names in");
+        for (const CategoryProposal& p : moves) {
+            m_library.setCategory(p.index, p.proposed);
+        }
+    }
+    m_list->clearSelection();
+    updateCounts();
+    refreshList();
+    updateUndoItems();
 }
 
 } // namespace veltrix

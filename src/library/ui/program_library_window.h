@@ -22,6 +22,7 @@
 #include "instrument/editor_context.h"
 #include "instrument/program_store.h"
 #include "instrument/views.h"
+#include "library/library_marks.h"
 #include "library/program_drag.h"
 #include "library/program_library.h"
 
@@ -73,6 +74,9 @@ public:
         // from the library"; the bare word when there is none). Unset, the items are disabled.
         std::function<void(bool redo)> undo;
         std::function<QString(bool redo)> undoCaption;
+        // The folder of the files kept beside the library: the entries' marks and the name
+        // rules. Empty keeps them in memory only.
+        std::filesystem::path keptFolder;
     };
 
     ProgramLibraryWindow(EditorContext& context, ProgramStore& programs, CategoryNames& names,
@@ -118,6 +122,19 @@ public:
     void importPrograms();
     void addTopOffspring();
     void findDuplicates();
+    // Stars (hides) the selected entries, or takes the star (hide mark) off when every one of
+    // them has it; one undo step.
+    void toggleFavourite();
+    void toggleHidden();
+    // The preview of filing entries by their names; the ticked rows move as one undo step.
+    void categoriseFromNames();
+    // The filters beside the category list.
+    void setFavouritesOnly(bool on);
+    void setShowHidden(bool on);
+    [[nodiscard]] LibraryMarks& marks() { return m_marks; }
+    // Whether the entry is left out of the list, the search, duplicates and Find Similar
+    // because it is hidden and hidden entries are not shown.
+    [[nodiscard]] bool hiddenAway(int index) const;
     // Drops as the category column and the list take them (row -1: below the rows).
     bool dropOnCategory(const ProgramDrag& drag, int category);
     bool dropOnList(const ProgramDrag& drag);
@@ -147,6 +164,11 @@ private:
 
     void buildMenus();
     void addUndoItems(QMenu* menu, const char* prefix, int first);
+    // Which entries the list and the search show, and which the duplicate finder looks at.
+    [[nodiscard]] EntryFilter listedFilter() const;
+    [[nodiscard]] EntryFilter notHiddenFilter() const;
+    void toggleMark(bool favourite);
+    void saveMarks();
     void buildLayout();
     void updateCounts();
     void refreshList();
@@ -179,6 +201,7 @@ private:
     CategoryNames& m_names;
     ProgramLibrary m_library;
     Hooks m_hooks;
+    LibraryMarks m_marks;
 
     int m_category = 0;
     int m_windowBank = 0;
@@ -205,6 +228,8 @@ private:
     std::array<QPushButton*, kProgramBankCount> m_bankButtons{};
     QCheckBox* m_autoDump = nullptr;
     QCheckBox* m_useLoaded = nullptr;
+    QCheckBox* m_favouritesOnly = nullptr;
+    QCheckBox* m_showHidden = nullptr;
     BankGrid* m_bankGrid = nullptr;
     QPushButton* m_toLibrary = nullptr;
     QPushButton* m_toBank = nullptr;
