@@ -16,8 +16,7 @@ using namespace veltrix::syx;
 
 std::string versionText() {
     using namespace veltrix::appinfo;
-    return "veltrix-syx " + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) +
-           "." + std::to_string(kVersionRevision) + " (" + kProductName + ")";
+    return std::string("veltrix-syx ") + kVersion + " (" + kProductName + ")";
 }
 
 constexpr const char* kExitStatus =

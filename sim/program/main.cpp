@@ -1,9 +1,10 @@
 // veltrix-sim: the simulated instrument on virtual MIDI ports, so the editor (or any other
 // MIDI program) can talk to it over a real MIDI transport. Runs until SIGINT or SIGTERM.
 //
-//   veltrix-sim [--api jack|alsa|all] [--model poly|mono] [--version b11,b12,b13,b14]
+//   veltrix-sim [--api jack|alsa|all] [--model poly|mono] [--os-version b11,b12,b13,b14]
 //               [--name PORTNAME] [--knobs MS] [--corrupt-slot B005] [--with-parent]
 //               [--timing cable|instant] [--baud N] [--store-ms MS] [--buffer BYTES]
+//   veltrix-sim --help | --version
 //
 // --knobs makes the instrument turn a knob every MS milliseconds, as a user at its panel.
 // --corrupt-slot makes the instrument keep a wrong value in every Program stored into that
@@ -19,6 +20,7 @@
 //
 // At exit it prints what it was asked for and what it lost, one line.
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -40,6 +42,7 @@
 #define VELTRIX_SIM_HAS_PARENT_CHECK 1
 #endif
 
+#include "app/app_info.h"
 #include "instrument/messages.h"
 #include "midi/backends/rtmidi_backend.h"
 #include "midi/backends/rtmidi_virtual_ports.h"
@@ -62,9 +65,11 @@ constexpr auto kCloseLimit = std::chrono::seconds(2);
 constexpr int kKnobParameter = 16; // a filter cutoff sweep is the most audible demo
 constexpr int kKnobRange = 128;
 constexpr auto kUsage =
-    "usage: veltrix-sim [--api jack|alsa|all] [--model poly|mono] [--version b11,b12,b13,b14] "
+    "usage: veltrix-sim [--api jack|alsa|all] [--model poly|mono] [--os-version b11,b12,b13,b14] "
     "[--name PORTNAME] [--knobs MS] [--corrupt-slot B005] [--with-parent] "
     "[--timing cable|instant] [--baud N] [--store-ms MS] [--buffer BYTES]\n";
+constexpr int kVersionBytes = 4;
+constexpr int kMaxDataByte = 0x7F;
 
 struct Options {
     std::string api = "all";
@@ -106,8 +111,10 @@ bool parseSlotLabel(const std::string& label, int& bank, int& slot) {
     if (label.size() != 4 || label[0] < 'A' || label[0] > 'D') {
         return false;
     }
-    const int number = std::stoi(label.substr(1));
-    if (number < 1 || number > veltrix::kSlotsPerBank) {
+    int number = 0;
+    const char* end = label.data() + label.size();
+    const auto [at, error] = std::from_chars(label.data() + 1, end, number);
+    if (error != std::errc() || at != end || number < 1 || number > veltrix::kSlotsPerBank) {
         return false;
     }
     bank = label[0] - 'A';
@@ -127,66 +134,134 @@ bool parseCount(const std::string& text, int minimum, int& value) {
     return true;
 }
 
-bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--api" && hasValue) {
-            o.api = argv[++i];
-        } else if (arg == "--model" && hasValue) {
-            const std::string m = argv[++i];
-            if (m != "poly" && m != "mono") {
-                return false;
-            }
-            o.model = m == "mono" ? veltrix::InstrumentModel::Veltrix
-                                  : veltrix::InstrumentModel::PolyVeltrix;
-        } else if (arg == "--version" && hasValue) {
-            std::istringstream in(argv[++i]);
-            std::string part;
-            for (auto& byte : o.version) {
-                if (!std::getline(in, part, ',')) {
-                    return false;
-                }
-                byte = static_cast<std::uint8_t>(std::stoi(part) & 0x7F);
-            }
-        } else if (arg == "--name" && hasValue) {
-            o.name = argv[++i];
-        } else if (arg == "--knobs" && hasValue) {
-            o.knobMs = std::stoi(argv[++i]);
-        } else if (arg == "--with-parent") {
-            o.withParent = true;
-        } else if (arg == "--corrupt-slot" && hasValue) {
-            if (!parseSlotLabel(argv[++i], o.corruptBank, o.corruptSlot)) {
-                return false;
-            }
-        } else if (arg == "--timing" && hasValue) {
-            const std::string t = argv[++i];
-            if (t != "cable" && t != "instant") {
-                return false;
-            }
-            o.timing.mode = t == "instant" ? veltrix::SimTiming::Mode::Instant
-                                           : veltrix::SimTiming::Mode::Cable;
-        } else if (arg == "--baud" && hasValue) {
-            if (!parseCount(argv[++i], 1, o.timing.baud)) {
-                return false;
-            }
-        } else if (arg == "--store-ms" && hasValue) {
-            int ms = 0;
-            if (!parseCount(argv[++i], 0, ms)) {
-                return false;
-            }
-            o.timing.programStoreMs = ms;
-            o.timing.comboStoreMs = ms;
-            o.timing.waveStoreMs = ms;
-        } else if (arg == "--buffer" && hasValue) {
-            if (!parseCount(argv[++i], 0, o.timing.bufferBytes)) {
-                return false;
-            }
-        } else {
+// "2,5,1,3": the four version bytes the instrument gives in its answer to the device inquiry.
+bool parseOsVersion(const std::string& text, veltrix::SimulatedInstrument::Version& version) {
+    std::istringstream in(text);
+    std::string part;
+    veltrix::SimulatedInstrument::Version parsed{};
+    for (auto& byte : parsed) {
+        int value = 0;
+        if (!std::getline(in, part, ',') || !parseCount(part, 0, value) || value > kMaxDataByte) {
             return false;
         }
+        byte = static_cast<std::uint8_t>(value);
     }
-    return o.api == "all" || o.api == "jack" || o.api == "alsa";
+    if (std::getline(in, part, ',')) {
+        return false; // more than four
+    }
+    version = parsed;
+    return true;
+}
+
+// A CLI11 check from one of the parsers above: the empty string when the text is good.
+template <typename Parse> CLI::Validator textCheck(const char* wanted, Parse parse) {
+    return CLI::Validator(
+        [wanted, parse](std::string& text) {
+            return parse(text) ? std::string() : "'" + text + "' is not " + wanted;
+        },
+        "");
+}
+
+std::string versionText() {
+    using namespace veltrix::appinfo;
+    return std::string("veltrix-sim ") + kVersion + " (" + kProductName + ")";
+}
+
+// Fills o from the command line. Returns an exit status when the program is to end at once:
+// after --help or --version (0), or with the usage after a wrong command line (2).
+std::optional<int> parse(int argc, char** argv, Options& o) {
+    CLI::App cli{"The simulated Veltrix or Poly-Veltrix instrument on virtual MIDI ports, for "
+                 "trying the editor, or any MIDI program, without the instrument. Runs until "
+                 "interrupted (SIGINT or SIGTERM).",
+                 "veltrix-sim"};
+    cli.set_version_flag("--version", versionText());
+    cli.footer("At exit it prints one line: what the instrument was asked for and what it lost.");
+
+    std::string model = "poly";
+    std::string osVersion;
+    std::string knobs;
+    std::string corruptSlot;
+    std::string timing = "cable";
+    std::string baud;
+    std::string storeMs;
+    std::string buffer;
+    cli.add_option("--api", o.api, "MIDI system to open ports on (default: all)")
+        ->check(CLI::IsMember({"jack", "alsa", "all"}));
+    cli.add_option("--model", model, "instrument to be (default: poly)")
+        ->check(CLI::IsMember({"poly", "mono"}));
+    int ignored = 0;
+    veltrix::SimulatedInstrument::Version ignoredVersion{};
+    cli.add_option("--os-version", osVersion,
+                   "the four version bytes its device inquiry answer gives, as b11,b12,b13,b14")
+        ->type_name("B11,B12,B13,B14")
+        ->check(textCheck("four numbers 0..127 separated by commas",
+                          [&](const std::string& t) { return parseOsVersion(t, ignoredVersion); }));
+    cli.add_option("--name", o.name, "name of its MIDI ports (default: Veltrix Simulator)")
+        ->type_name("PORTNAME");
+    cli.add_option("--knobs", knobs, "turn a knob every MS milliseconds, as a user at its panel")
+        ->type_name("MS")
+        ->check(textCheck("a whole number of milliseconds",
+                          [&](const std::string& t) { return parseCount(t, 0, ignored); }));
+    cli.add_option("--corrupt-slot", corruptSlot,
+                   "keep a wrong value in every Program stored into this slot (A001..D128)")
+        ->type_name("SLOT")
+        ->check(textCheck("a slot from A001 to D128", [&](const std::string& t) {
+            int bank = 0;
+            return parseSlotLabel(t, bank, ignored);
+        }));
+    cli.add_flag("--with-parent", o.withParent, "stop when the program that started it is gone");
+    cli.add_option("--timing", timing,
+                   "cable: a MIDI cable's pace, store pauses and input buffer (default); "
+                   "instant: answer at once")
+        ->check(CLI::IsMember({"cable", "instant"}));
+    cli.add_option("--baud", baud, "the cable's speed in bits a second (default: 31250)")
+        ->type_name("N")
+        ->check(textCheck("a number of at least 1",
+                          [&](const std::string& t) { return parseCount(t, 1, ignored); }));
+    cli.add_option("--store-ms", storeMs, "milliseconds the instrument is busy after every dump")
+        ->type_name("MS")
+        ->check(textCheck("a whole number of milliseconds",
+                          [&](const std::string& t) { return parseCount(t, 0, ignored); }));
+    cli.add_option("--buffer", buffer, "size of its input buffer in bytes")
+        ->type_name("BYTES")
+        ->check(textCheck("a whole number of bytes",
+                          [&](const std::string& t) { return parseCount(t, 0, ignored); }));
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "veltrix-sim: " << e.what() << "\n" << kUsage;
+        return kExitUsage;
+    }
+
+    // Every text below passed its check.
+    o.model =
+        model == "mono" ? veltrix::InstrumentModel::Veltrix : veltrix::InstrumentModel::PolyVeltrix;
+    if (!osVersion.empty()) {
+        parseOsVersion(osVersion, o.version);
+    }
+    if (!knobs.empty()) {
+        parseCount(knobs, 0, o.knobMs);
+    }
+    if (!corruptSlot.empty()) {
+        parseSlotLabel(corruptSlot, o.corruptBank, o.corruptSlot);
+    }
+    o.timing.mode =
+        timing == "instant" ? veltrix::SimTiming::Mode::Instant : veltrix::SimTiming::Mode::Cable;
+    if (!baud.empty()) {
+        parseCount(baud, 1, o.timing.baud);
+    }
+    if (int ms = 0; !storeMs.empty() && parseCount(storeMs, 0, ms)) {
+        o.timing.programStoreMs = ms;
+        o.timing.comboStoreMs = ms;
+        o.timing.waveStoreMs = ms;
+    }
+    if (!buffer.empty()) {
+        parseCount(buffer, 0, o.timing.bufferBytes);
+    }
+    return std::nullopt;
 }
 
 struct Inbox {
@@ -229,14 +304,8 @@ std::chrono::microseconds waitLimit(const veltrix::LoopScheduler& clock) {
 
 int main(int argc, char** argv) {
     Options options;
-    try {
-        if (!parse(argc, argv, options)) {
-            std::cerr << kUsage;
-            return kExitUsage;
-        }
-    } catch (const std::exception&) {
-        std::cerr << "veltrix-sim: bad number in the options\n";
-        return kExitUsage;
+    if (const std::optional<int> status = parse(argc, argv, options)) {
+        return *status;
     }
 
     const ParentWatch parent(options.withParent);

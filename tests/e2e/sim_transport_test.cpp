@@ -45,8 +45,8 @@ protected:
             }
         }
         portName = "Veltrix Simulator e2e " + std::to_string(getpid());
-        std::vector<std::string> args{"--api",     "jack",    "--model", "poly",
-                                      "--version", "2,5,1,3", "--name",  portName};
+        std::vector<std::string> args{"--api",        "jack",    "--model", "poly",
+                                      "--os-version", "2,5,1,3", "--name",  portName};
         for (const std::string& option : simOptions()) {
             args.push_back(option);
         }

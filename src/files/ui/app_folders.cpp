@@ -19,15 +19,22 @@ std::filesystem::path programFolder() {
     return pathFromQString(QCoreApplication::applicationDirPath());
 }
 
+const DataFolderChoice& dataFolderChoice() {
+    static const DataFolderChoice choice = [] {
+        const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        return chooseEditorDataFolder(programFolder(), pathFromQString(user));
+    }();
+    return choice;
+}
+
 std::filesystem::path dataFolder() {
-    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return chooseDataFolder(programFolder(), pathFromQString(user));
+    return dataFolderChoice().folder;
 }
 
 std::filesystem::path shippedFilePath(std::string_view name) {
     const auto program = programFolder();
-    const std::vector<std::filesystem::path> folders = {
-        program, program.parent_path() / "share" / "veltrix-editor", dataFolder()};
+    const std::vector<std::filesystem::path> folders = {program, installShareFolder(program),
+                                                        dataFolder()};
     return findShippedFile(name, folders).value_or(program / name);
 }
 

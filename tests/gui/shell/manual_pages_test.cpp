@@ -113,7 +113,8 @@ TEST(ManualPages, PagesOfThisManualShowPicturesThatExist) {
 }
 
 TEST_F(Shell, ManualPicturesOfTheAboutBoxAndTheSupportWindow) {
-    AboutBox about;
+    AboutBox about(nullptr, {"/home/you/.local/share/Veltrix/Veltrix SoundEditor",
+                             DataFolderReason::Installed});
     about.show();
     QApplication::processEvents();
     auto* ok = about.findChild<QPushButton*>(QStringLiteral("cmdOK"));
