@@ -15,6 +15,7 @@
 #include "files/library_files.h"
 #include "library/name_categories.h"
 #include "library/program_library.h"
+#include "library/similar_sounds.h"
 
 namespace veltrix {
 namespace {
@@ -133,6 +134,27 @@ void BM_FindDuplicates(benchmark::State& state) {
     state.counters["groups"] = static_cast<double>(groups);
 }
 BENCHMARK(BM_FindDuplicates)->Unit(benchmark::kMillisecond);
+
+// "Find Similar" for one library entry against the whole library and the four banks, the
+// candidates gathered once (as the window keeps them while it stays open) and the best 250
+// explained. The median must stay within 20 ms in a Release build.
+void BM_FindSimilar(benchmark::State& state) {
+    LoadedLibrary lib;
+    const Catalogue catalogue;
+    SimilarSounds similar(catalogue);
+    similar.addAll(lib.data);
+    const GroupWeights weights = defaultGroupWeights();
+    int chosen = 0;
+    for (auto _ : state) {
+        const auto matches =
+            similar.rank(lib.data.library[static_cast<std::size_t>(chosen)].data, weights, 250,
+                         SoundLocation{SoundSource::Library, chosen});
+        benchmark::DoNotOptimize(matches.data());
+        chosen = (chosen + 7919) % kEntries;
+    }
+    state.counters["candidates"] = static_cast<double>(similar.size());
+}
+BENCHMARK(BM_FindSimilar)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly();
 
 // "Categorise from Names": every name against the built-in rules, the entries that would move
 // listed for the preview. Has to stay within 100 ms (median) in Release.
