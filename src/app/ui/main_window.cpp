@@ -24,9 +24,8 @@
 #include "app/ui/display_text.h"
 #include "app/ui/editor_application.h"
 #include "app/ui/keyboard_routing_filter.h"
-#include "app/ui/message_dialogs.h"
+#include "app/ui/main_menus.h"
 #include "app/ui/theme.h"
-#include "instrument/messages.h"
 #include "midi/ui/midi_setup_window.h"
 
 namespace veltrix {
@@ -43,35 +42,7 @@ constexpr int kDefaultHeight = 940;
 constexpr const char* kPolyPanel = "VELTRIX-POLY  ";
 constexpr const char* kVeltrixPanel = "VELTRIX ";
 constexpr const char* kVeltrixPanelAfterSwitch = "VELTRIX  ";
-constexpr const char* kInitialProgramName = "Initial Program";
-constexpr const char* kInitialComboName = "Initial Combo  ";
-
 constexpr int kFeedbackMs = 5000;
-
-// A Program or Combo name in a menu caption: "&" in a name is no access key.
-QString nameInCaption(const std::string& s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()))
-        .replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-// A Program or Combo name for a sentence, without its padding.
-QString latin1Name(const std::string& s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())).trimmed();
-}
-
-QString bankLetter(int bank) {
-    return QString(QLatin1Char(static_cast<char>('A' + bank)));
-}
-
-// "&" in a path must not become an access key.
-QString menuText(const std::string& caption) {
-    return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()))
-        .replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-const char* const kProgramBankCaptions[] = {"Program Bank &A", "Program Bank &B", "Program Bank &C",
-                                            "Program Bank &D"};
-const char* const kComboBankCaptions[] = {"Combo Bank &A", "Combo Bank &B", "Combo Bank &C"};
 
 } // namespace
 
@@ -130,325 +101,21 @@ MainWindow::~MainWindow() {
 
 // --- Building -----------------------------------------------------------------------------
 
-QAction* MainWindow::addItem(QMenu* menu, const QString& caption, const char* name,
-                             const QKeySequence& shortcut, std::function<void()> action) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!shortcut.isEmpty()) {
-        a->setShortcut(shortcut);
-    }
-    if (action) {
-        connect(a, &QAction::triggered, this, [action = std::move(action)] { action(); });
-    }
-    return a;
-}
-
-QMenu* MainWindow::addSubmenu(QMenu* menu, const QString& caption, const char* name) {
-    QMenu* sub = menu->addMenu(caption);
-    sub->setObjectName(QString::fromLatin1(name));
-    sub->menuAction()->setObjectName(QString::fromLatin1(name));
-    return sub;
-}
-
 void MainWindow::buildMenus() {
-    buildFileMenu();
-    buildEditMenu();
-    buildMidiMenu();
-    buildComboMenu();
-    buildProgramMenu();
-    buildWaveMenu();
-    buildOptionsMenu();
-    buildSnapshotMenu();
-    buildWindowMenu();
-    buildHelpMenu();
-    m_sysExMonitorMenu = menuBar()->addAction(QStringLiteral("          SYSEX COMMANDS"));
-    m_sysExMonitorMenu->setObjectName(QStringLiteral("mnuSysexMonitor"));
-    m_sysExMonitorMenu->setVisible(false);
-    connect(m_sysExMonitorMenu, &QAction::triggered, this, [this] { showSysExMonitor(); });
-}
-
-void MainWindow::buildFileMenu() {
-    QMenu* m = menuBar()->addMenu(QStringLiteral("&File"));
-    m->setObjectName(QStringLiteral("mnuFile"));
-    addItem(m, QStringLiteral("&Load All Veltrix Data"), "mnuLoadAll", Qt::CTRL | Qt::Key_O,
-            [this] { m_app.fileCommands().loadAllDataWithDialog(); });
-    addItem(m, QStringLiteral("&Save All Veltrix Data As"), "mnuSaveAll", Qt::CTRL | Qt::Key_S,
-            [this] { saveAllData(); });
-    m->addSeparator();
-    addItem(m, QStringLiteral("Program Librarian"), "mnuLibrarian", Qt::CTRL | Qt::Key_Y,
-            [this] { run(m_hooks.showLibrarian); });
-    addItem(m, QStringLiteral("Program Phantom Banks"), "mnuPhantomBanks", Qt::CTRL | Qt::Key_M,
-            [this] { run(m_hooks.showPhantomBanks); });
-    addItem(m, QStringLiteral("&Patch View"), "mnuPatchView", Qt::CTRL | Qt::Key_P,
-            [this] { run(m_hooks.showPatchView); });
-    m->addSeparator();
-    addItem(m, QStringLiteral("&Veltrix OS Update"), "mnuOsUpdate", {},
-            [this] { run(m_hooks.osUpdate); });
-    m->addSeparator();
-    for (int i = 0; i < kRecentFileCount; ++i) {
-        const QByteArray name = "mnuHistory_" + QByteArray::number(i);
-        m_history[static_cast<std::size_t>(i)] =
-            addItem(m, QString(), name.constData(), {}, [this, i] { openRecentFile(i); });
-        m_history[static_cast<std::size_t>(i)]->setVisible(false);
-    }
-    m_historySeparator = m->addSeparator();
-    addItem(m, QStringLiteral("E&xit"), "mnuExit", {}, [this] { close(); });
-}
-
-void MainWindow::buildEditMenu() {
-    QMenu* m = menuBar()->addMenu(QStringLiteral("&Edit"));
-    m->setObjectName(QStringLiteral("mnuEdit"));
-    connect(m, &QMenu::aboutToShow, this, [this] { updateEditMenu(); });
-    m_undo = addItem(m, QStringLiteral("Undo"), "mnuUndo", Qt::CTRL | Qt::Key_Z,
-                     [this] { run(m_hooks.undo); });
-    m_redo = addItem(m, QStringLiteral("Redo"), "mnuRedo", Qt::CTRL | Qt::SHIFT | Qt::Key_Z,
-                     [this] { run(m_hooks.redo); });
-    m->addSeparator();
-    addItem(m, QStringLiteral("&Copy Program"), "mnuCopyProgram", Qt::CTRL | Qt::Key_C,
-            [this] { copyProgram(); });
-    m_pasteProgram = addItem(m, QStringLiteral("&Paste Program"), "mnuPasteProgram",
-                             Qt::CTRL | Qt::Key_V, [this] { pasteProgram(); });
-    m_comboSeparator = m->addSeparator();
-    m_copyCombo = addItem(m, QStringLiteral("C&opy Combo"), "mnuCopyCombo", Qt::CTRL | Qt::Key_F,
-                          [this] { copyCombo(); });
-    m_pasteCombo = addItem(m, QStringLiteral("P&aste Combo"), "mnuPasteCombo", Qt::CTRL | Qt::Key_G,
-                           [this] { pasteCombo(); });
-    m_comboPartMenu = addSubmenu(m, QStringLiteral("Combo Part"), "mnuComboPart");
-    m_comboPartMenu->menuAction()->setVisible(false);
-    connect(m_comboPartMenu, &QMenu::aboutToShow, this, [this] { updateEditMenu(); });
-    addItem(m_comboPartMenu, QStringLiteral("&Copy Part"), "mnuCopyPart", {},
-            [this] { copyPart(); });
-    m_pastePart = addItem(m_comboPartMenu, QStringLiteral("&Paste Part"), "mnuPastePart", {},
-                          [this] { pastePart(); });
-    m_initPart = addItem(m_comboPartMenu, QStringLiteral("&Initialize Part"), "mnuInitPart", {},
-                         [this] { initializePart(); });
-    // Once the menu is gone, the next opening starts from the Combo editor's own part again.
-    connect(m_comboPartMenu, &QMenu::aboutToHide, this, [this] {
-        QTimer::singleShot(0, this, [this] {
-            m_partCopySource.clear();
-            m_partMenuFromBank = false;
-        });
-    });
-    m->addSeparator();
-    addItem(m, QStringLiteral("Initialize Program"), "mnuInitProgram", Qt::CTRL | Qt::Key_I,
-            [this] { initializeProgram(); });
-    m_initCombo = addItem(m, QStringLiteral("Initialize Combo"), "mnuInitCombo",
-                          Qt::CTRL | Qt::Key_U, [this] { initializeCombo(); });
-    updateEditMenu();
-}
-
-void MainWindow::buildMidiMenu() {
-    QMenu* m = menuBar()->addMenu(QStringLiteral("M&idi"));
-    m->setObjectName(QStringLiteral("mnuMidi"));
-    addItem(m, QStringLiteral("&Receive All Data"), "mnuReceiveAll", Qt::CTRL | Qt::Key_R,
-            [this] { bulkReceive(bulkjob::kEverything); });
-    addItem(m, QStringLiteral("&Transmit All Data"), "mnuTransmitAll", Qt::CTRL | Qt::Key_T,
-            [this] { bulkTransmit(bulkjob::kEverything); });
-    addItem(m, QStringLiteral("Compare With Veltrix…"), "mnuCompareVeltrix", {},
-            [this] { run(m_hooks.compareWithInstrument); });
-    m->addSeparator();
-    addItem(m, QStringLiteral("&Main Settings"), "mnuMainSettings", Qt::Key_F5,
-            [this] { run(m_hooks.showMainSettings); });
-    m->addSeparator();
-    addItem(m, QStringLiteral("&Midi Setup"), "mnuMidiSetup", Qt::Key_F2,
-            [this] { showMidiSetup(); });
-    m->addSeparator();
-    addItem(m, QStringLiteral("&Panic (All Notes Off)"), "mnuPanic", {},
-            [this] { run(m_hooks.panic); });
-}
-
-void MainWindow::buildComboMenu() {
-    m_comboMenu = menuBar()->addMenu(QStringLiteral("&Combo"));
-    m_comboMenu->setObjectName(QStringLiteral("mnuCombo"));
-    m_comboMenu->menuAction()->setObjectName(QStringLiteral("mnuCombo"));
-    QMenu* receive = addSubmenu(m_comboMenu, QStringLiteral("&Receive Bank"), "mnuComboReceive");
-    QMenu* transmit = addSubmenu(m_comboMenu, QStringLiteral("&Transmit Bank"), "mnuComboTransmit");
-    for (int b = 0; b < kComboBankCount; ++b) {
-        const QByteArray n = QByteArray::number(b);
-        addItem(receive, QString::fromLatin1(kComboBankCaptions[b]),
-                ("mnuComboReceive_" + n).constData(), {},
-                [this, b] { bulkReceive(bulkjob::kComboBankA + b); });
-        addItem(transmit, QString::fromLatin1(kComboBankCaptions[b]),
-                ("mnuComboTransmit_" + n).constData(), {},
-                [this, b] { bulkTransmit(bulkjob::kComboBankA + b); });
-    }
-    receive->addSeparator();
-    transmit->addSeparator();
-    addItem(receive, QStringLiteral("All C&ombo Banks"), "mnuComboReceive_3", {},
-            [this] { bulkReceive(bulkjob::kAllCombos); });
-    addItem(transmit, QStringLiteral("All C&ombo Banks"), "mnuComboTransmit_3", {},
-            [this] { bulkTransmit(bulkjob::kAllCombos); });
-    m_comboMenu->addSeparator();
-    QMenu* load =
-        addSubmenu(m_comboMenu, QStringLiteral("&Load Combo Bank To"), "mnuComboLoadBank");
-    QMenu* save = addSubmenu(m_comboMenu, QStringLiteral("&Save Combo Bank"), "mnuComboSaveBank");
-    for (int b = 0; b < kComboBankCount; ++b) {
-        const QByteArray n = QByteArray::number(b);
-        addItem(load, QString::fromLatin1(kComboBankCaptions[b]),
-                ("mnuComboLoadBank_" + n).constData(), {},
-                [this, b] { bankFile(false, false, b); });
-        addItem(save, QString::fromLatin1(kComboBankCaptions[b]),
-                ("mnuComboSaveBank_" + n).constData(), {}, [this, b] { bankFile(false, true, b); });
-    }
-    m_comboMenu->addSeparator();
-    addItem(m_comboMenu, QStringLiteral("L&oad Single Combo"), "mnuLoadSingleCombo", {}, [this] {
-        fileCommand(
-            [this] { return m_app.fileCommands().loadSingleCombo(); },
-            [](const QString& file) { return QStringLiteral("Combo loaded from %1").arg(file); });
-    });
-    addItem(m_comboMenu, QStringLiteral("Sa&ve Single  Combo"), "mnuSaveSingleCombo", {}, [this] {
-        const EditorState& st = m_data.state;
-        const ComboRecord& slot = m_data.comboBanks.at(static_cast<std::size_t>(
-            st.currentComboBank))[static_cast<std::size_t>(st.currentComboSlot)];
-        fileCommand(
-            [this, &slot] { return m_app.fileCommands().saveSingleCombo(slot.data, slot.name); },
-            [](const QString& file) { return QStringLiteral("Combo saved to %1").arg(file); });
-    });
-    m_comboMenu->addSeparator();
-    QMenu* init = addSubmenu(m_comboMenu, QStringLiteral("&Initialize"), "mnuComboInit");
-    for (int b = 0; b < kComboBankCount; ++b) {
-        addItem(init, QString::fromLatin1(kComboBankCaptions[b]),
-                ("mnuComboInit_" + QByteArray::number(b)).constData(), {},
-                [this, b] { initializeComboBank(b); });
-    }
-}
-
-void MainWindow::buildProgramMenu() {
-    QMenu* m = menuBar()->addMenu(QStringLiteral("&Program"));
-    m->setObjectName(QStringLiteral("mnuProgram"));
-    addItem(m, QStringLiteral("Sequencer"), "mnuSequencer", Qt::Key_F6,
-            [this] { run(m_hooks.showSequencer); });
-    m->addSeparator();
-    QMenu* receive = addSubmenu(m, QStringLiteral("&Receive Bank"), "mnuProgramReceive");
-    QMenu* transmit = addSubmenu(m, QStringLiteral("&Transmit Bank"), "mnuProgramTransmit");
-    for (int b = 0; b < kProgramBankCount; ++b) {
-        const QByteArray n = QByteArray::number(b);
-        addItem(receive, QString::fromLatin1(kProgramBankCaptions[b]),
-                ("mnuProgramReceive_" + n).constData(), {},
-                [this, b] { bulkReceive(bulkjob::kProgramBankA + b); });
-        addItem(transmit, QString::fromLatin1(kProgramBankCaptions[b]),
-                ("mnuProgramTransmit_" + n).constData(), {},
-                [this, b] { bulkTransmit(bulkjob::kProgramBankA + b); });
-    }
-    receive->addSeparator();
-    transmit->addSeparator();
-    addItem(receive, QStringLiteral("All &Program Banks"), "mnuProgramReceive_4", {},
-            [this] { bulkReceive(bulkjob::kAllPrograms); });
-    addItem(transmit, QStringLiteral("All &Program Banks"), "mnuProgramTransmit_4", {},
-            [this] { bulkTransmit(bulkjob::kAllPrograms); });
-    m->addSeparator();
-    QMenu* load = addSubmenu(m, QStringLiteral("&Load Program Bank To"), "mnuProgramLoadBank");
-    QMenu* save = addSubmenu(m, QStringLiteral("&Save Program Bank"), "mnuProgramSaveBank");
-    for (int b = 0; b < kProgramBankCount; ++b) {
-        const QByteArray n = QByteArray::number(b);
-        addItem(load, QString::fromLatin1(kProgramBankCaptions[b]),
-                ("mnuProgramLoadBank_" + n).constData(), {},
-                [this, b] { bankFile(true, false, b); });
-        addItem(save, QString::fromLatin1(kProgramBankCaptions[b]),
-                ("mnuProgramSaveBank_" + n).constData(), {},
-                [this, b] { bankFile(true, true, b); });
-    }
-    m->addSeparator();
-    addItem(m, QStringLiteral("L&oad Single Program"), "mnuLoadSingleProgram", {}, [this] {
-        fileCommand(
-            [this] { return m_app.fileCommands().loadSingleProgram(); },
-            [](const QString& file) { return QStringLiteral("Program loaded from %1").arg(file); });
-    });
-    addItem(m, QStringLiteral("Sa&ve Single Program"), "mnuSaveSingleProgram", {}, [this] {
-        ProgramStore& store = m_app.stores().program;
-        const std::string data = store.editBufferData();
-        const std::string name = store.currentName();
-        fileCommand(
-            [this, &data, &name] { return m_app.fileCommands().saveSingleProgram(data, name); },
-            [](const QString& file) { return QStringLiteral("Program saved to %1").arg(file); });
-    });
-    m->addSeparator();
-    QMenu* init = addSubmenu(m, QStringLiteral("&Initialize"), "mnuProgramInit");
-    for (int b = 0; b < kProgramBankCount; ++b) {
-        addItem(init, QString::fromLatin1(kProgramBankCaptions[b]),
-                ("mnuProgramInit_" + QByteArray::number(b)).constData(), {},
-                [this, b] { initializeProgramBank(b); });
-    }
-}
-
-void MainWindow::buildWaveMenu() {
-    QMenu* m = menuBar()->addMenu(QStringLiteral("&WaveShape"));
-    m->setObjectName(QStringLiteral("mnuWaveShape"));
-    addItem(m, QStringLiteral("OSC Wave Shapes"), "mnuWaveEditor", {},
-            [this] { run(m_hooks.showWaveEditor); });
-    m->addSeparator();
-    addItem(m, QStringLiteral("&Receive WaveShape Bank"), "mnuReceiveWaves", {},
-            [this] { bulkReceive(bulkjob::kUserWaves); });
-    addItem(m, QStringLiteral("&Transmit WaveShape Bank"), "mnuTransmitWaves", {},
-            [this] { bulkTransmit(bulkjob::kUserWaves); });
-}
-
-void MainWindow::buildOptionsMenu() {
-    QMenu* m = menuBar()->addMenu(QStringLiteral("&Options"));
-    m->setObjectName(QStringLiteral("mnuOptions"));
-    connect(m, &QMenu::aboutToShow, this,
-            [this] { m_offline->setChecked(m_data.state.offlineEditing); });
-    QMenu* model = addSubmenu(m, QStringLiteral("Veltrix Model"), "mnuModel");
-    m_modelVeltrix = addItem(model, QStringLiteral("&Veltrix"), "mnuModelVeltrix", {},
-                             [this] { selectModel(InstrumentModel::Veltrix); });
-    m_modelPoly = addItem(model, QStringLiteral("&Poly"), "mnuModelPoly", {},
-                          [this] { selectModel(InstrumentModel::PolyVeltrix); });
-    m_modelVeltrix->setCheckable(true);
-    m_modelPoly->setCheckable(true);
-    m->addSeparator();
-    addItem(m, QStringLiteral("Program G&enetics"), "mnuGenetics", {},
-            [this] { run(m_hooks.showGenetics); });
-    addItem(m, QStringLiteral("Morpher"), "mnuMorpher", {}, [this] { run(m_hooks.showMorpher); });
-    m->addSeparator();
-    addItem(m, QStringLiteral("&V-Piano"), "mnuVPiano", Qt::Key_F4,
-            [this] { toggleVirtualPiano(); });
-    addItem(m, QStringLiteral("&CC Joystick"), "mnuJoystick", Qt::CTRL | Qt::Key_J,
-            [this] { run(m_hooks.showJoystick); });
-    addItem(m, QStringLiteral("CC Sliders"), "mnuCcSliders", {},
-            [this] { run(m_hooks.showCcSliders); });
-    addItem(m, QStringLiteral("Contoller Map"), "mnuControllerMap", {},
-            [this] { run(m_hooks.showControllerMap); });
-    m->addSeparator();
-    m_offline = addItem(m, QStringLiteral("OFF-LINE Editing"), "mnuOffline", {},
-                        [this] { toggleOfflineEditing(); });
-    m_offline->setCheckable(true);
-    QMenu* background = addSubmenu(m, QStringLiteral("&Background"), "mnuBackground");
-    const char* const captions[] = {"&Default", "&None", "&Program Bmp", "&Combo Bmp"};
-    for (int i = 0; i < 4; ++i) {
-        // Only the settings file chooses a background; the items keep the position they stand
-        // for, as the file does.
-        addItem(background, QString::fromLatin1(captions[i]),
-                ("mnuBackground_" + QByteArray::number(i)).constData(), {},
-                [this, i] { m_app.settings().background = i; });
-    }
-    background->setEnabled(false);
-    background->menuAction()->setEnabled(false);
-    m->addSeparator();
-    m_sysExCommands = addItem(m, QStringLiteral("Sysex Commands"), "mnuSysexCommands", {},
-                              [this] { toggleSysExLogging(); });
-    m_sysExCommands->setCheckable(true);
-    m->addSeparator();
-    buildLookMenu(m);
-}
-
-void MainWindow::buildSnapshotMenu() {
-    QMenu* m = menuBar()->addMenu(QStringLiteral("&Snapshots"));
-    m->setObjectName(QStringLiteral("mnuSnapshots"));
-    addItem(m, QStringLiteral("&Add Snapshot"), "mnuAddSnapshot", Qt::Key_F7,
-            [this] { run(m_hooks.addSnapshot); });
-    addItem(m, QStringLiteral("&View Snapshots"), "mnuViewSnapshots", Qt::Key_F8,
-            [this] { run(m_hooks.viewSnapshots); });
-}
-
-void MainWindow::buildHelpMenu() {
-    QMenu* m = menuBar()->addMenu(QStringLiteral("&Help"));
-    m->setObjectName(QStringLiteral("mnuHelp"));
-    addItem(m, QStringLiteral("&Help Contents"), "mnuHelpContents", Qt::Key_F1,
-            [this] { showHelp(kHelpContents); });
-    addItem(m, QStringLiteral("How &to..."), "mnuHowTo", {}, [this] { showSupportWindow(this); });
-    addItem(m, QStringLiteral("Keyboard Assignment"), "mnuKeyboardAssignment", {},
-            [this] { showHelp(kHelpKeyboardAssignment); });
-    addItem(m, QStringLiteral("About..."), "mnuAbout", {}, [this] { showAboutBox(this); });
+    const MenuContext ctx{m_app, m_data, m_hooks, *this};
+    QMenuBar* bar = menuBar();
+    // Each menu is a child of this window; they go into the bar in this order.
+    m_fileMenu = new FileMenu(ctx, bar);
+    m_editMenu = new EditMenu(ctx, bar);
+    new MidiMenu(ctx, bar);
+    m_comboMenu = new ComboMenu(ctx, bar);
+    m_programMenu = new ProgramMenu(ctx, bar);
+    new WaveShapeMenu(ctx, bar);
+    m_optionsMenu = new OptionsMenu(ctx, bar);
+    new SnapshotMenu(ctx, bar);
+    new WindowMenu(ctx, bar);
+    new HelpMenu(ctx, bar);
+    m_optionsMenu->addSysExMonitorItem(bar);
 }
 
 QAction* MainWindow::addTool(QToolBar* bar, const char* key, const QString& tooltip,
@@ -475,15 +142,16 @@ void MainWindow::buildToolbar() {
                               QStringLiteral("program-mode"), [this] { switchMode(0); });
     bar->addSeparator();
     addTool(bar, "openPL", QStringLiteral("Load All Veltrix Data"), QStringLiteral("load-all"),
-            [this] { m_app.fileCommands().loadAllDataWithDialog(); });
+            [this] { m_fileMenu->loadAllData(); });
     addTool(bar, "savePL", QStringLiteral("Save All Veltrix Data"), QStringLiteral("save-all"),
-            [this] { saveAllData(); });
+            [this] { m_fileMenu->saveAllData(); });
     bar->addSeparator();
-    m_receiveProgram =
-        addTool(bar, "getprgPL", QStringLiteral("Receive Current Program"),
-                QStringLiteral("receive-program"), [this] { receiveCurrentProgram(); });
-    m_sendProgram = addTool(bar, "dumpprgPL", QStringLiteral("Send Current Program"),
-                            QStringLiteral("send-program"), [this] { sendCurrentProgram(); });
+    m_receiveProgram = addTool(bar, "getprgPL", QStringLiteral("Receive Current Program"),
+                               QStringLiteral("receive-program"),
+                               [this] { m_programMenu->receiveCurrentProgram(); });
+    m_sendProgram =
+        addTool(bar, "dumpprgPL", QStringLiteral("Send Current Program"),
+                QStringLiteral("send-program"), [this] { m_programMenu->sendCurrentProgram(); });
     m_writeCombo = addTool(bar, "writeM", QStringLiteral("Write Combo to Veltrix"),
                            QStringLiteral("write-combo"), [this] { run(m_hooks.writeCombo); });
     m_writeProgram =
@@ -660,11 +328,8 @@ void MainWindow::buildStatusBar() {
 // --- Load, activation, close -----------------------------------------------------------------
 
 void MainWindow::load() {
-    const EditorState& st = m_data.state;
-    m_toComboMode->setVisible(st.isPoly());
-    m_modelVeltrix->setChecked(!st.isPoly());
-    m_modelPoly->setChecked(st.isPoly());
-    showModelPanel(false);
+    m_optionsMenu->showModel();
+    showModel(false);
     setWindowTitle(QString::fromLatin1(appinfo::kProductName));
     m_app.recentFiles().showAllDataFiles();
     releaseResetButtons();
@@ -675,7 +340,7 @@ void MainWindow::load() {
         m_pianoPanel->show();
     }
     if (m_app.ports().outputOpen()) {
-        receiveCurrentProgram();
+        m_programMenu->receiveCurrentProgram();
     }
     m_loaded = true;
     m_app.values().mainWindowLoaded = true;
@@ -935,7 +600,7 @@ void MainWindow::toggleVirtualPiano() {
     m_app.settings().virtualPianoShown = show ? 1 : 0;
 }
 
-// --- Mode, model, OFF-LINE, logging ---------------------------------------------------------
+// --- Mode and model ---------------------------------------------------------------------------
 
 void MainWindow::switchMode(int comboMode) {
     if (comboMode == 1 && !m_data.state.isPoly()) {
@@ -947,13 +612,8 @@ void MainWindow::switchMode(int comboMode) {
 
 void MainWindow::arrangeForMode(int comboMode) {
     const bool combo = comboMode == 1 && m_data.state.isPoly();
-    // Disabled too: a hidden menu's access key would otherwise still swallow Alt+C.
-    m_comboMenu->menuAction()->setVisible(combo);
-    m_comboMenu->menuAction()->setEnabled(combo);
-    m_comboSeparator->setVisible(combo);
-    m_copyCombo->setVisible(combo);
-    m_pasteCombo->setVisible(combo);
-    m_initCombo->setVisible(combo);
+    m_comboMenu->arrangeForMode(combo);
+    m_editMenu->arrangeForMode(combo);
     m_writeCombo->setVisible(combo);
     m_receiveProgram->setVisible(!combo);
     m_sendProgram->setVisible(!combo);
@@ -967,26 +627,12 @@ void MainWindow::arrangeForMode(int comboMode) {
 }
 
 void MainWindow::selectModel(InstrumentModel model) {
-    EditorState& st = m_data.state;
-    m_modelVeltrix->setChecked(model == InstrumentModel::Veltrix);
-    m_modelPoly->setChecked(model == InstrumentModel::PolyVeltrix);
-    if (model == InstrumentModel::Veltrix) {
-        st.instrumentModel = InstrumentModel::Veltrix;
-        m_toComboMode->setVisible(false);
-        if (st.inComboMode()) {
-            switchMode(0);
-        }
-        closeWindowNamed(QStringLiteral("Combo"));
-        closeWindowNamed(QStringLiteral("Glb"));
-        closeWindowNamed(QStringLiteral("CmbB"));
-    } else {
-        st.instrumentModel = InstrumentModel::PolyVeltrix;
-        m_toComboMode->setVisible(true);
-        closeWindowNamed(QStringLiteral("Glb"));
-    }
-    m_app.catalogue().rebuildModelEntries(st.instrumentModel);
-    m_app.modelRangesChanged();
-    showModelPanel(true);
+    m_optionsMenu->selectModel(model);
+}
+
+void MainWindow::showModel(bool afterSwitch) {
+    m_toComboMode->setVisible(m_data.state.isPoly());
+    showModelPanel(afterSwitch);
 }
 
 void MainWindow::showModelPanel(bool afterSwitch) {
@@ -996,231 +642,17 @@ void MainWindow::showModelPanel(bool afterSwitch) {
     m_modelPanel->setText(QString::fromLatin1(text));
 }
 
-void MainWindow::toggleOfflineEditing() {
-    m_data.state.offlineEditing = !m_data.state.offlineEditing;
-    m_offline->setChecked(m_data.state.offlineEditing);
-    if (auto* setup = qobject_cast<MidiSetupWindow*>(m_app.midiSetupWindow())) {
-        setup->offlineChanged();
-    }
-    showFeedback(m_data.state.offlineEditing
-                     ? QStringLiteral("OFF-LINE editing on: nothing is sent to the instrument")
-                     : QStringLiteral("OFF-LINE editing off: edits reach the instrument again"));
-}
+// --- Menus the other windows use ----------------------------------------------------------------
 
-void MainWindow::toggleSysExLogging() {
-    const bool on = !m_data.state.sysExMonitor;
-    m_data.state.sysExMonitor = on;
-    m_sysExCommands->setChecked(on);
-    m_sysExMonitorMenu->setVisible(on);
-    if (!on) {
-        closeWindowNamed(QStringLiteral("DebugSyx"));
-    }
-}
-
-// --- Programs and Combos ---------------------------------------------------------------------
-
-void MainWindow::receiveCurrentProgram() {
-    m_app.outgoing().sendIfOnline(msg::requestEditBuffer());
-}
-
-void MainWindow::sendCurrentProgram() {
-    ProgramStore& store = m_app.stores().program;
-    store.sendEditBuffer();
-    showFeedback(m_data.state.offlineEditing
-                     ? QStringLiteral("OFF-LINE editing is on: the Program was not sent")
-                     : QStringLiteral("Program \"%1\" sent to the instrument")
-                           .arg(latin1Name(store.currentName())));
-}
-
-void MainWindow::updateEditMenu() {
-    const ProgramClipboard& clip = m_data.programClipboard;
-    const bool programFilled = clip.hasContent && !clip.entries.empty() &&
-                               clip.entries.front().data.size() == kProgramDataSize;
-    m_pasteProgram->setEnabled(programFilled);
-    m_pasteProgram->setText(programFilled ? QStringLiteral("&Paste Program ") +
-                                                nameInCaption(clip.entries.front().name)
-                                          : QStringLiteral("&Paste Program"));
-    const bool comboFilled =
-        m_data.comboClipboardFull && m_data.comboClipboard.data.size() == kComboDataSize;
-    m_pasteCombo->setEnabled(comboFilled);
-    m_pasteCombo->setText(comboFilled ? QStringLiteral("P&aste Combo ") +
-                                            nameInCaption(m_data.comboClipboard.name)
-                                      : QStringLiteral("P&aste Combo"));
-    m_pastePart->setEnabled(!m_partMenuFromBank && m_partClipboard.size() == kComboSettingsPerPart);
-    m_initPart->setEnabled(!m_partMenuFromBank);
-    const QString undo =
-        m_hooks.undoCaption ? displayText(m_hooks.undoCaption(false)) : QStringLiteral("Undo");
-    const QString redo =
-        m_hooks.undoCaption ? displayText(m_hooks.undoCaption(true)) : QStringLiteral("Redo");
-    m_undo->setText(undo);
-    m_redo->setText(redo);
-    // The bare word: nothing to undo (or redo) in the window in front.
-    m_undo->setEnabled(m_hooks.undo && undo != QStringLiteral("Undo"));
-    m_redo->setEnabled(m_hooks.redo && redo != QStringLiteral("Redo"));
+QMenu* MainWindow::comboPartMenu() const {
+    return m_editMenu->comboPartMenu();
 }
 
 void MainWindow::showComboPartMenu(const QPoint& at, const std::string& partValues, bool fromBank) {
-    m_partCopySource = partValues;
-    m_partMenuFromBank = fromBank;
-    m_comboPartMenu->popup(at);
+    m_editMenu->showComboPartMenu(at, partValues, fromBank);
 }
 
-void MainWindow::copyProgram() {
-    ProgramStore& store = m_app.stores().program;
-    ProgramClipboard& clip = m_data.programClipboard;
-    ProgramRecord record;
-    record.data = store.editBufferData();
-    record.name = store.currentName();
-    record.valid = -1;
-    if (clip.entries.empty()) {
-        clip.entries.push_back(record);
-    } else {
-        clip.entries.front() = record;
-    }
-    // One Program now: entries a bank copy left behind must not be pasted after it.
-    clip.count = 1;
-    clip.hasContent = true;
-    updateEditMenu();
-    showFeedback(QStringLiteral("Program \"%1\" copied").arg(latin1Name(record.name)));
-}
-
-void MainWindow::pasteProgram() {
-    const ProgramClipboard& clip = m_data.programClipboard;
-    if (!clip.hasContent || clip.entries.empty() || clip.entries.front().isEmpty()) {
-        return;
-    }
-    ProgramRecord record = clip.entries.front();
-    record.valid = 0;
-    const EditorState& st = m_data.state;
-    ProgramRecord& slot = m_data.programBanks.at(static_cast<std::size_t>(st.currentProgramBank))
-                              .at(static_cast<std::size_t>(st.currentProgramSlot));
-    slot.data = record.data;
-    slot.name = record.name;
-    if (ProgramBankView* bank = m_app.views().programBank; bank != nullptr) {
-        bank->setRowName(st.currentProgramBank, st.currentProgramSlot, slot.name);
-    }
-    m_app.stores().program.sendProgramToEditBuffer(record.data, record.name, true);
-}
-
-void MainWindow::initializeProgram() {
-    const EditorState& st = m_data.state;
-    ProgramRecord& slot = m_data.programBanks.at(static_cast<std::size_t>(st.currentProgramBank))
-                              .at(static_cast<std::size_t>(st.currentProgramSlot));
-    slot = initialProgram();
-    if (ProgramBankView* bank = m_app.views().programBank; bank != nullptr) {
-        bank->setRowName(st.currentProgramBank, st.currentProgramSlot, slot.name);
-    }
-    m_app.stores().program.sendProgramToEditBuffer(slot.data, kInitialProgramName, true);
-}
-
-void MainWindow::copyCombo() {
-    const std::string data = m_app.stores().combo.comboEditBufferData();
-    m_data.comboClipboard.data = data;
-    m_data.comboClipboard.name = padName(data.substr(kComboNameOffset));
-    m_data.comboClipboardFull = true;
-    updateEditMenu();
-    showFeedback(QStringLiteral("Combo \"%1\" copied").arg(latin1Name(m_data.comboClipboard.name)));
-}
-
-void MainWindow::pasteCombo() {
-    if (!m_data.comboClipboardFull || m_data.comboClipboard.isEmpty()) {
-        return;
-    }
-    const ComboRecord record = m_data.comboClipboard;
-    const EditorState& st = m_data.state;
-    m_data.comboBanks.at(static_cast<std::size_t>(st.currentComboBank))
-        .at(static_cast<std::size_t>(st.currentComboSlot)) = record;
-    if (ComboBankView* bank = m_app.views().comboBank; bank != nullptr) {
-        bank->setRowName(st.currentComboBank, st.currentComboSlot, record.name);
-    }
-    m_app.stores().combo.sendCombo(record.data, record.name);
-}
-
-void MainWindow::initializeCombo() {
-    const EditorState& st = m_data.state;
-    ComboRecord& slot = m_data.comboBanks.at(static_cast<std::size_t>(st.currentComboBank))
-                            .at(static_cast<std::size_t>(st.currentComboSlot));
-    slot = initialCombo();
-    if (ComboBankView* bank = m_app.views().comboBank; bank != nullptr) {
-        bank->setRowName(st.currentComboBank, st.currentComboSlot, slot.name);
-    }
-    m_app.stores().combo.sendCombo(slot.data, kInitialComboName);
-}
-
-void MainWindow::copyPart() {
-    // An empty bank slot has no part to copy.
-    if (m_partMenuFromBank && m_partCopySource.size() != kComboSettingsPerPart) {
-        return;
-    }
-    if (m_partCopySource.size() == kComboSettingsPerPart) {
-        m_partClipboard = m_partCopySource;
-        updateEditMenu();
-        showFeedback(QStringLiteral("Part copied"));
-        return;
-    }
-    const auto& part =
-        m_data.comboEditBuffer.at(static_cast<std::size_t>(m_data.state.currentPart));
-    m_partClipboard.clear();
-    for (const std::int16_t v : part) {
-        m_partClipboard.push_back(static_cast<char>(v));
-    }
-    updateEditMenu();
-    showFeedback(QStringLiteral("Part %1 copied").arg(m_data.state.currentPart + 1));
-}
-
-void MainWindow::pastePart() {
-    if (m_partClipboard.size() != kComboSettingsPerPart) {
-        return;
-    }
-    const int part = m_data.state.currentPart;
-    for (int i = 0; i < kComboSettingsPerPart; ++i) {
-        m_app.stores().combo.applyComboValue(
-            part, i, static_cast<std::uint8_t>(m_partClipboard[static_cast<std::size_t>(i)]));
-    }
-}
-
-void MainWindow::initializePart() {
-    const std::string initial = initialCombo().data;
-    const int part = m_data.state.currentPart;
-    for (int i = 0; i < kComboSettingsPerPart; ++i) {
-        m_app.stores().combo.applyComboValue(
-            part, i, static_cast<std::uint8_t>(initial[static_cast<std::size_t>(i)]));
-    }
-}
-
-void MainWindow::initializeProgramBank(int bank) {
-    if (bank < 0 || bank >= kProgramBankCount) {
-        return;
-    }
-    const BankCommand command(m_app.context().history.banks, BankWindow::ProgramBank,
-                              {BankContainerKind::ProgramBank, bank}, "Initialize");
-    ProgramBankView* view = m_app.views().programBank;
-    ProgramBank& records = m_data.programBanks[static_cast<std::size_t>(bank)];
-    for (int i = 0; i < kSlotsPerBank; ++i) {
-        records[static_cast<std::size_t>(i)] = initialProgram();
-        if (view != nullptr) {
-            view->setRowName(bank, i, records[static_cast<std::size_t>(i)].name);
-        }
-    }
-    showFeedback(QStringLiteral("Program Bank %1 initialized").arg(bankLetter(bank)));
-}
-
-void MainWindow::initializeComboBank(int bank) {
-    if (bank < 0 || bank >= kComboBankCount) {
-        return;
-    }
-    const BankCommand command(m_app.context().history.banks, BankWindow::ComboBank,
-                              {BankContainerKind::ComboBank, bank}, "Initialize");
-    ComboBankView* view = m_app.views().comboBank;
-    ComboBank& records = m_data.comboBanks[static_cast<std::size_t>(bank)];
-    for (int i = 0; i < kSlotsPerBank; ++i) {
-        records[static_cast<std::size_t>(i)] = initialCombo();
-        if (view != nullptr) {
-            view->setRowName(bank, i, records[static_cast<std::size_t>(i)].name);
-        }
-    }
-    showFeedback(QStringLiteral("Combo Bank %1 initialized").arg(bankLetter(bank)));
-}
+// --- Bulk jobs -------------------------------------------------------------------------------
 
 void MainWindow::bulkReceive(int kind) {
     m_data.state.bulkJob = kind;
@@ -1263,17 +695,7 @@ void MainWindow::releaseResetButtons() {
 // --- Recent files -----------------------------------------------------------------------------
 
 void MainWindow::showRecentFiles(const RecentMenuItems& items) {
-    bool any = false;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        m_history[i]->setText(menuText(items[i].caption));
-        m_history[i]->setVisible(items[i].visible);
-        any = any || items[i].visible;
-    }
-    m_historySeparator->setVisible(any);
-}
-
-void MainWindow::openRecentFile(int position) {
-    m_app.openRecentAllDataFile(position);
+    m_fileMenu->showRecentFiles(items);
 }
 
 // --- Keys ---------------------------------------------------------------------------------
@@ -1282,13 +704,13 @@ bool MainWindow::handleShortcut(int keyCode, KeyModifiers /*modifiers*/) {
     FileCommands& files = m_app.fileCommands();
     switch (mainShortcut(keyCode)) {
     case MainShortcut::CopyProgram:
-        copyProgram();
+        m_editMenu->copyProgram();
         return true;
     case MainShortcut::PasteProgram:
-        pasteProgram();
+        m_editMenu->pasteProgram();
         return true;
     case MainShortcut::InitializeProgram:
-        initializeProgram();
+        m_editMenu->initializeProgram();
         return true;
     case MainShortcut::LoadAll:
         files.loadAllDataWithDialog();
@@ -1369,7 +791,7 @@ void MainWindow::setBusy(bool busy) {
     }
 }
 
-// --- Hooks, windows menu, look, feedback -------------------------------------------------------
+// --- Hooks, look, feedback ---------------------------------------------------------------------
 
 void MainWindow::dependsOn(QObject* itemOrButton, std::function<bool()> hookSet) {
     if (itemOrButton != nullptr) {
@@ -1419,9 +841,9 @@ void MainWindow::watchHooks() {
     link(h.addSnapshot, {"mnuAddSnapshot", "snapshotButton"});
     link(h.viewSnapshots, {"mnuViewSnapshots"});
     link(h.compareWithInstrument, {"mnuCompareVeltrix"});
-    h.undo.onChange([this] { updateEditMenu(); });
-    h.redo.onChange([this] { updateEditMenu(); });
-    h.undoCaption.onChange([this] { updateEditMenu(); });
+    h.undo.onChange([this] { m_editMenu->update(); });
+    h.redo.onChange([this] { m_editMenu->update(); });
+    h.undoCaption.onChange([this] { m_editMenu->update(); });
     link(h.writeCombo, {"writeM"});
     link(h.writeProgram, {"writeS"});
     link(h.bulkReceive,
@@ -1436,63 +858,8 @@ void MainWindow::watchHooks() {
     updateHookedItems();
 }
 
-void MainWindow::buildWindowMenu() {
-    m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
-    m_windowMenu->setObjectName(QStringLiteral("mnuWindow"));
-    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { updateWindowMenu(); });
-    updateWindowMenu();
-}
-
-void MainWindow::updateWindowMenu() {
-    m_windowMenu->clear();
-    const QList<QWidget*> open = openToolWindows();
-    if (open.isEmpty()) {
-        QAction* none = m_windowMenu->addAction(QStringLiteral("No tool windows open"));
-        none->setObjectName(QStringLiteral("mnuWindowNone"));
-        none->setEnabled(false);
-        return;
-    }
-    const QWidget* active =
-        m_mdi->activeSubWindow() != nullptr ? m_mdi->activeSubWindow()->widget() : nullptr;
-    for (QWidget* w : open) {
-        const QString title = w->windowTitle().trimmed();
-        QAction* a = m_windowMenu->addAction(
-            menuText((title.isEmpty() ? w->objectName() : title).toStdString()));
-        a->setObjectName(QStringLiteral("mnuWindow_") + w->objectName());
-        a->setCheckable(true);
-        a->setChecked(w == active);
-        a->setIcon(theme::applicationIcon());
-        connect(a, &QAction::triggered, this, [this, window = QPointer<QWidget>(w)] {
-            if (window != nullptr) {
-                bringToFront(window);
-            }
-        });
-    }
-}
-
-void MainWindow::buildLookMenu(QMenu* options) {
-    QMenu* look = addSubmenu(options, QStringLiteral("&Look"), "mnuLook");
-    auto* group = new QActionGroup(this);
-    const std::pair<const char*, const char*> items[] = {{"&Follow the Desktop", "mnuLookDesktop"},
-                                                         {"L&ight", "mnuLookLight"},
-                                                         {"&Dark", "mnuLookDark"}};
-    const LookChoice choices[] = {LookChoice::FollowDesktop, LookChoice::Light, LookChoice::Dark};
-    for (std::size_t i = 0; i < m_lookActions.size(); ++i) {
-        const LookChoice c = choices[i];
-        QAction* a = addItem(look, QString::fromLatin1(items[i].first), items[i].second, {},
-                             [this, c] { chooseLook(c); });
-        a->setCheckable(true);
-        group->addAction(a);
-        m_lookActions[i] = a;
-    }
-    connect(look, &QMenu::aboutToShow, this,
-            [this] { m_lookActions[static_cast<std::size_t>(theme::choice())]->setChecked(true); });
-}
-
 void MainWindow::chooseLook(LookChoice choice) {
-    m_app.settings().lines[kLookChoiceLine] = lookChoiceLine(choice);
-    theme::install(choice);
-    m_lookActions[static_cast<std::size_t>(choice)]->setChecked(true);
+    m_optionsMenu->chooseLook(choice);
 }
 
 void MainWindow::applyLook() {
@@ -1507,64 +874,6 @@ void MainWindow::showFeedback(const QString& text) {
     m_feedback->setText(text);
     m_feedback->setVisible(!text.isEmpty());
     m_feedbackTimer->start();
-}
-
-void MainWindow::fileCommand(const std::function<bool()>& command,
-                             const std::function<QString(const QString& fileName)>& feedback) {
-    if (!command()) {
-        return;
-    }
-    const auto& chosen = m_app.lastChosenFile();
-    const QString name =
-        chosen ? QString::fromStdU16String(chosen->filename().u16string()) : QString();
-    showFeedback(feedback(name));
-}
-
-void MainWindow::saveAllData() {
-    fileCommand(
-        [this] { return m_app.fileCommands().saveAllData(); },
-        [](const QString& file) { return QStringLiteral("All data saved to %1").arg(file); });
-}
-
-void MainWindow::bankFile(bool program, bool save, int bank) {
-    FileCommands& files = m_app.fileCommands();
-    // A bank loaded from a file is one undo step of its bank window.
-    const BankContainer container{
-        program ? BankContainerKind::ProgramBank : BankContainerKind::ComboBank, bank};
-    std::optional<BankCommand> command;
-    if (!save) {
-        command.emplace(m_app.context().history.banks,
-                        program ? BankWindow::ProgramBank : BankWindow::ComboBank, container,
-                        "Load a file into");
-    }
-    fileCommand(
-        [&] {
-            if (program) {
-                return save ? files.saveProgramBank(bank) : files.loadProgramBank(bank);
-            }
-            return save ? files.saveComboBank(bank) : files.loadComboBank(bank);
-        },
-        [&](const QString& file) {
-            const QString kind = program ? QStringLiteral("Program") : QStringLiteral("Combo");
-            return QStringLiteral("%1 Bank %2 %3 %4: %5 %1s")
-                .arg(kind, bankLetter(bank),
-                     save ? QStringLiteral("saved to") : QStringLiteral("loaded from"), file)
-                .arg(program ? filledPrograms(bank) : filledCombos(bank));
-        });
-}
-
-int MainWindow::filledPrograms(int bank) const {
-    const ProgramBank& records = m_data.programBanks.at(static_cast<std::size_t>(bank));
-    return static_cast<int>(std::count_if(records.begin(), records.end(), [](const auto& r) {
-        return r.data.size() == kProgramDataSize;
-    }));
-}
-
-int MainWindow::filledCombos(int bank) const {
-    const ComboBank& records = m_data.comboBanks.at(static_cast<std::size_t>(bank));
-    return static_cast<int>(std::count_if(records.begin(), records.end(), [](const auto& r) {
-        return r.data.size() == kComboDataSize;
-    }));
 }
 
 } // namespace veltrix

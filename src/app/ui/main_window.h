@@ -1,15 +1,14 @@
 #pragma once
 
 // `Qmain`: the application frame. Every editing, librarian and tool window opens inside its
-// multiple-document area; it carries the menus, the toolbar with the transport buttons, the
-// virtual piano's panel and the status line, and it owns the Program/Combo mode switch, the
-// model switch, OFF-LINE editing, SysEx logging and the clipboards of the Edit menu.
+// multiple-document area; it carries the menus (each built and carried out by its own class,
+// main_menus.h), the toolbar with the transport buttons, the virtual piano's panel and the
+// status line, and it owns the Program/Combo mode switch.
 
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
 
-#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,7 +21,6 @@
 #include "midi/connection_status.h"
 
 class QAction;
-class QActionGroup;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -35,6 +33,11 @@ class QToolButton;
 namespace veltrix {
 
 class EditorApplication;
+class EditMenu;
+class FileMenu;
+class OptionsMenu;
+class ProgramMenu;
+class ComboMenu;
 
 // A window or job that another part of the editor provides. Setting it is all a new window
 // does to its menu items and buttons: the main window hears of it and enables them.
@@ -123,7 +126,7 @@ public:
     [[nodiscard]] MainWindowHooks& hooks() { return m_hooks; }
     [[nodiscard]] QMdiArea* mdiArea() const { return m_mdi; }
     // The pop-up the Combo editor shows on a right click in its part grid.
-    [[nodiscard]] QMenu* comboPartMenu() const { return m_comboPartMenu; }
+    [[nodiscard]] QMenu* comboPartMenu() const;
     // Opens the "Combo Part" menu at a screen position; "&Copy Part" then copies partValues
     // (16 values). From a bank window only the copy is offered.
     void showComboPartMenu(const QPoint& at, const std::string& partValues, bool fromBank);
@@ -154,24 +157,13 @@ public:
     // Closes a child or tool window by its object name; nothing when there is none.
     void closeWindowNamed(const QString& objectName);
 
-    // Menu and toolbar commands.
+    // Commands that menus, toolbar and keys share.
     void switchMode(int comboMode);
     void selectModel(InstrumentModel model);
-    void toggleOfflineEditing();
-    void toggleSysExLogging();
-    void receiveCurrentProgram();
-    void sendCurrentProgram();
-    void copyProgram();
-    void pasteProgram();
-    void initializeProgram();
-    void copyCombo();
-    void pasteCombo();
-    void initializeCombo();
-    void copyPart();
-    void pastePart();
-    void initializePart();
-    void initializeProgramBank(int bank);
-    void initializeComboBank(int bank);
+    // The toolbar's Combo mode button and the status bar's model field follow the model; after
+    // a switch from the menu the mono model's field reads differently.
+    void showModel(bool afterSwitch);
+    // Sets the transfer kind in the editor state and runs the bulk hook.
     void bulkReceive(int kind);
     void bulkTransmit(int kind);
     void toggleVirtualPiano();
@@ -184,7 +176,6 @@ public:
     void sequencerReset();
     // The reset pictures of the main and sequencer windows go back to their released look.
     void releaseResetButtons();
-    void openRecentFile(int position);
 
     // Ctrl and Alt keys that no menu item took.
     bool handleShortcut(int keyCode, KeyModifiers modifiers);
@@ -210,27 +201,12 @@ protected:
 
 private:
     void buildMenus();
-    void buildFileMenu();
-    void buildEditMenu();
-    void buildMidiMenu();
-    void buildComboMenu();
-    void buildProgramMenu();
-    void buildWaveMenu();
-    void buildOptionsMenu();
-    void buildSnapshotMenu();
-    void buildHelpMenu();
     void buildToolbar();
     void buildTransport(QToolBar* bar);
     void buildPianoPanel();
     void buildStatusBar();
-    QAction* addItem(QMenu* menu, const QString& caption, const char* name,
-                     const QKeySequence& shortcut, std::function<void()> action);
-    QMenu* addSubmenu(QMenu* menu, const QString& caption, const char* name);
     QAction* addTool(QToolBar* bar, const char* key, const QString& tooltip, const QString& icon,
                      std::function<void()> action);
-    void buildWindowMenu();
-    void buildLookMenu(QMenu* options);
-    void updateWindowMenu();
     // Items and buttons that lead to a hook are enabled exactly while it is set.
     void dependsOn(QObject* itemOrButton, std::function<bool()> hookSet);
     void updateHookedItems();
@@ -238,14 +214,6 @@ private:
     void lowerFixedChildren();
     [[nodiscard]] QMdiSubWindow* frameOf(const QWidget* window) const;
     QMdiSubWindow* addFrame(QWidget* window);
-    void saveAllData();
-    // Runs a file command; when it did its work, tells so with the chosen file's name.
-    void fileCommand(const std::function<bool()>& command,
-                     const std::function<QString(const QString& fileName)>& feedback);
-    // Loads or saves a Program (or Combo) bank file and says so.
-    void bankFile(bool program, bool save, int bank);
-    [[nodiscard]] int filledPrograms(int bank) const;
-    [[nodiscard]] int filledCombos(int bank) const;
     [[nodiscard]] bool isFixedFrame(const QObject* object) const;
     void applyLook();
     template <typename Hook> static void run(const Hook& hook) {
@@ -253,7 +221,6 @@ private:
             hook();
         }
     }
-    void updateEditMenu();
     void showModelPanel(bool afterSwitch);
     void activated();
 
@@ -262,9 +229,13 @@ private:
     MainWindowHooks m_hooks;
     bool m_loaded = false;
     bool m_closing = false;
-    std::string m_partClipboard;  // the 16 values of one Combo part, empty until copied
-    std::string m_partCopySource; // what "&Copy Part" takes; empty: the current part
-    bool m_partMenuFromBank = false;
+
+    // The menus, children of this window.
+    FileMenu* m_fileMenu = nullptr;
+    EditMenu* m_editMenu = nullptr;
+    ComboMenu* m_comboMenu = nullptr;
+    ProgramMenu* m_programMenu = nullptr;
+    OptionsMenu* m_optionsMenu = nullptr;
 
     QMdiArea* m_mdi = nullptr;
     struct FixedChild {
@@ -278,28 +249,8 @@ private:
         std::function<bool()> hookSet;
     };
     std::vector<HookedItem> m_hooked;
-    QMenu* m_windowMenu = nullptr;
-    std::array<QAction*, 3> m_lookActions{};
     QLabel* m_feedback = nullptr;
     QTimer* m_feedbackTimer = nullptr;
-    QMenu* m_comboMenu = nullptr;
-    QMenu* m_comboPartMenu = nullptr;
-    QAction* m_comboSeparator = nullptr;
-    QAction* m_copyCombo = nullptr;
-    QAction* m_pasteCombo = nullptr;
-    QAction* m_initCombo = nullptr;
-    QAction* m_pasteProgram = nullptr;
-    QAction* m_pastePart = nullptr;
-    QAction* m_initPart = nullptr;
-    QAction* m_undo = nullptr;
-    QAction* m_redo = nullptr;
-    QAction* m_modelVeltrix = nullptr;
-    QAction* m_modelPoly = nullptr;
-    QAction* m_offline = nullptr;
-    QAction* m_sysExCommands = nullptr;
-    QAction* m_sysExMonitorMenu = nullptr;
-    std::array<QAction*, kRecentFileCount> m_history{};
-    QAction* m_historySeparator = nullptr;
 
     QAction* m_toComboMode = nullptr;
     QAction* m_toProgramMode = nullptr;
