@@ -416,6 +416,7 @@ void EditorApplication::createEditors() {
         }
     };
     m_programEditor->setOpeners(std::move(openers));
+    m_programEditor->setFindSimilar([this] { findSimilar(std::nullopt); });
     m_pickMenus->setEnvelopeEditorOpener([this](int number) { openEnvelopeEditor(number); });
     MainWindowHooks& hooks = m_main->hooks();
     hooks.showSequencer = [this] { openSequencer(); };

@@ -31,6 +31,7 @@
 #include "instrument/outgoing.h"
 #include "instrument/stores.h"
 #include "instrument/views.h"
+#include "library/similar_sounds.h"
 #include "library/snapshots.h"
 #include "midi/bulk_pacing.h"
 #include "midi/bulk_receive.h"
@@ -82,6 +83,7 @@ class TerminationSignals;
 class ProgramLibraryWindow;
 class PhantomBanksWindow;
 class SnapshotsWindow;
+class SimilarSoundsWindow;
 class BankHistory;
 class BankUndo;
 struct BankStep;
@@ -210,6 +212,10 @@ public:
     [[nodiscard]] PhantomBanksWindow* phantomBanksWindow() const;
     [[nodiscard]] SnapshotsWindow* snapshotsWindow() const;
     [[nodiscard]] SnapshotList& snapshots() { return m_snapshots; }
+    // "Find Similar" (Ctrl+Shift+F) for a library entry or bank slot, or without a place for
+    // the Program being edited: the window ranks every other sound against it.
+    void findSimilar(std::optional<SoundLocation> where);
+    [[nodiscard]] SimilarSoundsWindow* similarSoundsWindow() const;
     // Undo and redo of the commands that change banks, phantom banks and the library, each in
     // the window it was given in. False when the window has no step to take back (forward).
     bool undoBankCommand(BankWindow window, bool redo);
@@ -398,6 +404,7 @@ private:
     // Librarian.
     SnapshotList m_snapshots;
     QPointer<ProgramLibraryWindow> m_library;
+    QPointer<SimilarSoundsWindow> m_similarSounds;
     QPointer<PhantomBanksWindow> m_phantomBanks;
     QPointer<SnapshotsWindow> m_snapshotsWindow;
     std::unique_ptr<BankHistory> m_bankHistory;

@@ -45,6 +45,9 @@ void EditorApplication::wireBank() {
         openProgramCompare(buffer, QStringLiteral("Edit buffer"), stored,
                            QString::fromStdString(slotLabel(b, slot)));
     };
+    bank.findSimilar = [this](int b, int slot) {
+        findSimilar(SoundLocation{SoundSource::Bank, b * kSlotsPerBank + slot});
+    };
     m_programBank = new ProgramBankWindow(m_context, m_stores, *m_pickMenus, std::move(bank));
     KeyboardRoutingFilter::setWindowKind(m_programBank, WindowKind::ProgramBank);
     m_keys.setShortcutHandler(WindowKind::ProgramBank, [this](int key, KeyModifiers modifiers) {

@@ -125,6 +125,7 @@ void EditorApplication::openLibrary() {
             }
         };
         h.setBusy = [this](bool busy) { m_main->setBusy(busy); };
+        h.findSimilar = [this](SoundLocation where) { findSimilar(where); };
         h.undo = [this](bool redo) { undoBankCommand(BankWindow::Library, redo); };
         h.undoCaption = [this](bool redo) {
             return displayText(bankUndoCaption(BankWindow::Library, redo));

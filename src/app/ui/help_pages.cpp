@@ -64,6 +64,7 @@ constexpr WindowPage kWindowPages[] = {
     {"PatchView", "patch-view"},
     {"QBank", "library"},
     {"categoriseDialog", "categorise"},
+    {"SimilarSounds", "similar-sounds"},
     {"PhanSnd", "phantom-banks"},
     {"SNAP", "snapshots"},
     {"Morpher", "morpher"},

@@ -1,5 +1,6 @@
 #include "editors/ui/program_editor_window.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -225,6 +227,31 @@ void ProgramEditorWindow::buildHeader() {
     m_namePanel->installEventFilter(this);
     row->addWidget(m_slotLabel);
     row->addWidget(m_namePanel, 1);
+
+    m_findSimilar = new QPushButton(QStringLiteral("Find Similar"), m_header);
+    m_findSimilar->setObjectName(QStringLiteral("btnFindSimilar"));
+    m_findSimilar->setAccessibleName(QStringLiteral("Find similar sounds"));
+    m_findSimilar->setToolTip(QStringLiteral("Every library entry and bank slot, closest to this "
+                                             "Program first (Ctrl+Shift+F)"));
+    m_findSimilar->setFocusPolicy(Qt::StrongFocus);
+    m_findSimilar->setEnabled(false);
+    connect(m_findSimilar, &QPushButton::clicked, this, [this] {
+        if (m_findSimilarAction) {
+            m_findSimilarAction();
+        }
+    });
+    row->addWidget(m_findSimilar);
+    auto* shortcut = new QAction(this);
+    shortcut->setObjectName(QStringLiteral("actFindSimilar"));
+    shortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    shortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QAction::triggered, m_findSimilar, &QPushButton::click);
+    addAction(shortcut);
+}
+
+void ProgramEditorWindow::setFindSimilar(std::function<void()> find) {
+    m_findSimilarAction = std::move(find);
+    m_findSimilar->setEnabled(static_cast<bool>(m_findSimilarAction));
 }
 
 ProgramEditorWindow::Panel ProgramEditorWindow::buildGroup(const LayoutGroup& group) {

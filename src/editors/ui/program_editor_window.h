@@ -14,6 +14,7 @@
 #include "instrument/views.h"
 
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QListWidget;
 class QSlider;
@@ -57,6 +58,9 @@ public:
     // to move that parameter. The tip names the controllers that move it now.
     std::function<void(int parameter)> learnController;
     std::function<QString(int parameter)> controllerTip;
+    // "Find Similar" for the Program being edited: the header's button and Ctrl+Shift+F. The
+    // button stays disabled until this is set.
+    void setFindSimilar(std::function<void()> find);
 
     // ProgramEditorView
     void refreshParameter(int parameter, int value, bool displayOnly) override;
@@ -155,6 +159,8 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
     QWidget* m_header = nullptr;
+    QPushButton* m_findSimilar = nullptr;
+    std::function<void()> m_findSimilarAction;
     QGridLayout* m_page = nullptr;
     std::vector<QVBoxLayout*> m_stacks;
     std::vector<Panel> m_panels; // as programEditorGroups()

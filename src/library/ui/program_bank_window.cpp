@@ -32,6 +32,7 @@ constexpr const char* kInitialProgramName = "Initial Program";
 
 // Virtual-key codes of the letters this window takes with Ctrl or Alt.
 constexpr int kKeyC = 'C';
+constexpr int kKeyF = 'F';
 constexpr int kKeyV = 'V';
 constexpr int kKeyI = 'I';
 constexpr int kKeyS = 'S';
@@ -80,6 +81,19 @@ ProgramBankWindow::ProgramBankWindow(EditorContext& context, Stores& stores, Pic
             const BankGrid* g = grid(m_menuBank);
             if (g != nullptr && g->anchorRow() >= 0) {
                 m_hooks.compareWithEditBuffer(m_menuBank, g->anchorRow());
+            }
+        });
+    }
+
+    if (m_hooks.findSimilar) {
+        m_findSimilar = m_menus.soundMenu()->addAction(QStringLiteral("Find &Similar"));
+        m_findSimilar->setObjectName(QStringLiteral("mnuFindSimilar"));
+        m_findSimilar->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+        m_findSimilar->setShortcutContext(Qt::WidgetShortcut); // the keys come through ours
+        connect(m_findSimilar, &QAction::triggered, this, [this] {
+            const BankGrid* g = grid(m_menuBank);
+            if (g != nullptr && g->anchorRow() >= 0) {
+                m_hooks.findSimilar(m_menuBank, g->anchorRow());
             }
         });
     }
@@ -314,6 +328,9 @@ void ProgramBankWindow::prepareSoundMenu(int bank) {
     if (m_compare != nullptr) {
         m_compare->setEnabled(selected && slotFilled(bank, g->anchorRow()));
     }
+    if (m_findSimilar != nullptr) {
+        m_findSimilar->setEnabled(selected && slotFilled(bank, g->anchorRow()));
+    }
 }
 
 ProgramRecord ProgramBankWindow::clipboardEntryFor(int bank, int slot) const {
@@ -454,6 +471,13 @@ void ProgramBankWindow::initializeProgram() {
 bool ProgramBankWindow::handleShortcut(int keyCode, KeyModifiers modifiers) {
     if (!modifiers.ctrl && !modifiers.alt) {
         return false;
+    }
+    if (modifiers.ctrl && modifiers.shift && !modifiers.alt && keyCode == kKeyF) {
+        prepareSoundMenu(m_ctx.state().currentProgramBank);
+        if (m_findSimilar != nullptr && m_findSimilar->isEnabled()) {
+            m_findSimilar->trigger();
+        }
+        return true;
     }
     using Item = PickMenuHolder::BankItem;
     const auto enabled = [this](Item item) {

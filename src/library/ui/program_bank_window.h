@@ -53,6 +53,8 @@ public:
         std::function<bool(const QString& text)> askOkCancel;
         // "Compare With…": the edit buffer against a stored slot. Unset, the item is not shown.
         std::function<void(int bank, int slot)> compareWithEditBuffer;
+        // "Find Similar" (Ctrl+Shift+F) for a stored slot. Unset, the item is not shown.
+        std::function<void(int bank, int slot)> findSimilar;
     };
 
     enum class WidthMode { Narrow = 0, Wide = 1 };
@@ -135,6 +137,7 @@ private:
     PickMenuHolder& m_menus;
     Hooks m_hooks;
     QAction* m_compare = nullptr; // "Compare With…" in the Sound menu, when the hook is set
+    QAction* m_findSimilar = nullptr; // "Find Similar" in the Sound menu, likewise
 
     std::array<BankGrid*, kProgramBankCount> m_grids{};
     std::array<QToolButton*, kProgramBankCount> m_bankButtons{};

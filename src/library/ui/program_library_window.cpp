@@ -43,6 +43,7 @@ constexpr int kKeyL = 'L';
 constexpr int kKeyS = 'S';
 constexpr int kKeyA = 'A';
 constexpr int kKeyX = 'X';
+constexpr int kKeyF = 'F';
 constexpr int kKeyD = 'D';
 constexpr int kKeyH = 'H';
 constexpr int kKeyDelete = 46;
@@ -194,6 +195,9 @@ void ProgramLibraryWindow::buildMenus() {
                 [this] { importPrograms(); });
     m_topOffspring = addMenuItem(librarian, QStringLiteral("&Add From Top OffSpring"),
                                  "mnuAddTopOffspring", [this] { addTopOffspring(); });
+    addMenuItem(
+        librarian, QStringLiteral("Find &Similar"), "mnuFindSimilar", [this] { findSimilar(); },
+        Qt::CTRL | Qt::SHIFT | Qt::Key_F);
     addMenuItem(librarian, QStringLiteral("Find duplicates"), "mnuFindDuplicates",
                 [this] { findDuplicates(); });
     addMenuItem(librarian, QStringLiteral("Categorise from Names\u2026"), "mnuCategorise",
@@ -1313,6 +1317,23 @@ void ProgramLibraryWindow::findDuplicates() {
 
 // --- keys ------------------------------------------------------------------------------------
 
+void ProgramLibraryWindow::findSimilar() {
+    if (!m_hooks.findSimilar) {
+        return;
+    }
+    const std::vector<int> entries = selectedEntries();
+    const std::vector<int> bankRows = selectedBankRows();
+    const bool bankInFocus = m_bankGrid->hasFocus() || m_bankGrid->isAncestorOf(focusWidget());
+    if (!bankRows.empty() && (bankInFocus || entries.empty())) {
+        m_hooks.findSimilar({SoundSource::Bank, m_windowBank * kSlotsPerBank + bankRows.front()});
+    } else if (!entries.empty()) {
+        m_hooks.findSimilar({SoundSource::Library, entries.front()});
+    } else if (m_hooks.message) {
+        m_hooks.message(QStringLiteral("Choose a library entry or a bank slot to find sounds "
+                                       "like it."));
+    }
+}
+
 bool ProgramLibraryWindow::handleShortcut(int keyCode, KeyModifiers m) {
     // While a name is typed, Ctrl+C and the others belong to the text.
     if (m_rename->isOpen() || m_bankGrid->isRenaming()) {
@@ -1352,6 +1373,10 @@ bool ProgramLibraryWindow::handleShortcut(int keyCode, KeyModifiers m) {
         default:
             return false;
         }
+    }
+    if (m.ctrl && m.shift && !m.alt && keyCode == kKeyF) {
+        findSimilar();
+        return true;
     }
     if (m.shift && !m.ctrl && !m.alt) {
         switch (keyCode) {

@@ -25,6 +25,7 @@
 #include "library/library_marks.h"
 #include "library/program_drag.h"
 #include "library/program_library.h"
+#include "library/similar_sounds.h"
 
 class QAction;
 class QCheckBox;
@@ -70,6 +71,8 @@ public:
         std::function<void(int bank)> makeCurrentBank;
         std::function<void(bool)> setBusy;
         std::function<void()> categoryNamesChanged; // kept in the settings
+        // "Find Similar" (Ctrl+Shift+F) for a library entry or a bank slot.
+        std::function<void(SoundLocation where)> findSimilar;
         // Undo (redo) of this window's last command, and its Edit menus' caption ("Undo Cut
         // from the library"; the bare word when there is none). Unset, the items are disabled.
         std::function<void(bool redo)> undo;
@@ -121,6 +124,9 @@ public:
     void saveLibrary();
     void importPrograms();
     void addTopOffspring();
+    // Ranks every sound against the selected entry, or the selected bank slot when the bank
+    // grid has the focus or the list has no selection.
+    void findSimilar();
     void findDuplicates();
     // Stars (hides) the selected entries, or takes the star (hide mark) off when every one of
     // them has it; one undo step.
