@@ -106,9 +106,16 @@ function(veltrix_define_installed_target)
   add_custom_target(veltrix_installed)
   foreach(t ${targets})
     get_target_property(type ${t} TYPE)
-    if(NOT type STREQUAL "INTERFACE_LIBRARY")
-      add_dependencies(veltrix_installed ${t})
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      continue()
     endif()
+    # Tests and benchmarks kept beside their code (plugin/tests, say) are known by what they
+    # link.
+    get_target_property(links ${t} LINK_LIBRARIES)
+    if(links MATCHES "GTest::|gtest|benchmark::")
+      continue()
+    endif()
+    add_dependencies(veltrix_installed ${t})
   endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL veltrix_define_installed_target)
@@ -122,19 +129,23 @@ set(CPACK_PACKAGE_CONTACT ${VELTRIX_MAINTAINER})
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_VELTRIX_STRIP ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/PackagingStrip.cmake)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor and librarian for the Veltrix synthesizers")
 set(CPACK_PACKAGE_DESCRIPTION
-"Veltrix SoundEditor edits, stores and exchanges the sounds of the Veltrix and
-Poly-Veltrix hardware synthesizers over MIDI System Exclusive: Programs with their
-sequences, Combos, Main Settings and user Wave Shapes. Every edit reaches the
-instrument at once and the instrument's own knob moves show in the editor. Banks, a
-categorised library, phantom banks and snapshots are kept on the computer.
+"Veltrix SoundEditor edits, stores and exchanges the sounds of the
+Veltrix and Poly-Veltrix hardware synthesizers over MIDI System
+Exclusive: Programs with their sequences, Combos, Main Settings and
+user Wave Shapes. Every edit reaches the instrument at once, and the
+instrument's own knob moves show in the editor. Banks, a categorised
+library, phantom banks and snapshots are kept on the computer.
 .
-The package also holds veltrix-syx, which reads, checks, converts and compares the
-editor's files and SysEx files on the command line, and veltrix-sim, a simulated
-instrument on JACK or ALSA MIDI ports for trying the editor without the hardware.")
+The package also holds veltrix-syx, which reads, checks, converts and
+compares the editor's files and SysEx files on the command line, and
+veltrix-sim, a simulated instrument on JACK or ALSA MIDI ports for
+trying the editor without the hardware.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VELTRIX_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
