@@ -208,8 +208,12 @@ void ProgramEditorWindow::buildHeader() {
     // The slot and the Program's name, large, where the eye starts.
     m_header = new QWidget(m_content);
     m_header->setObjectName(QStringLiteral("SndMHeader"));
-    auto* row = new QHBoxLayout(m_header);
-    row->setContentsMargins(0, 0, 0, 0);
+    // Two lines: the slot and the name use the whole width of the first column, so the
+    // narrowest arrangement still shows a full name; the button sits under the name.
+    auto* lines = new QVBoxLayout(m_header);
+    lines->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    lines->addLayout(row);
     m_slotLabel = new QLabel(QStringLiteral("A001"));
     m_slotLabel->setObjectName(QStringLiteral("CurSndN"));
     m_slotLabel->setToolTip(QStringLiteral("Bank and slot of the Program"));
@@ -240,7 +244,10 @@ void ProgramEditorWindow::buildHeader() {
             m_findSimilarAction();
         }
     });
-    row->addWidget(m_findSimilar);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_findSimilar);
+    lines->addLayout(buttons);
     auto* shortcut = new QAction(this);
     shortcut->setObjectName(QStringLiteral("actFindSimilar"));
     shortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
@@ -594,7 +601,8 @@ void ProgramEditorWindow::applyScale(double scale) {
     m_page->setContentsMargins(m.groupSpacing, m.groupSpacing, m.groupSpacing, m.groupSpacing);
     m_page->setHorizontalSpacing(m.groupSpacing);
     m_page->setVerticalSpacing(m.groupSpacing);
-    m_header->layout()->setSpacing(m.columnSpacing * 2);
+    m_header->layout()->setSpacing(m.columnSpacing);
+    m_header->layout()->itemAt(0)->layout()->setSpacing(m.columnSpacing * 2);
     m_namePanel->setMinimumWidth(m_namePanel->fontMetrics().averageCharWidth() * kNameLength);
     for (QVBoxLayout* stack : m_stacks) {
         stack->setSpacing(m.groupSpacing);
