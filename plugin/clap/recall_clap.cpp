@@ -39,8 +39,7 @@ using veltrix::recall::RecallEngine;
 
 constexpr const char* kPluginId = "org.veltrix-soundeditor.recall";
 
-const char* kFeatures[] = {CLAP_PLUGIN_FEATURE_NOTE_EFFECT, CLAP_PLUGIN_FEATURE_UTILITY,
-                                 nullptr};
+const char* kFeatures[] = {CLAP_PLUGIN_FEATURE_NOTE_EFFECT, CLAP_PLUGIN_FEATURE_UTILITY, nullptr};
 
 const clap_plugin_descriptor_t kDescriptor = {
     CLAP_VERSION_INIT,
@@ -123,8 +122,7 @@ public:
         m_plugin.plugin_data = this;
         m_plugin.init = [](const clap_plugin_t*) { return true; };
         m_plugin.destroy = [](const clap_plugin_t* p) { delete self(p); };
-        m_plugin.activate = [](const clap_plugin_t* p, double rate, std::uint32_t,
-                               std::uint32_t) {
+        m_plugin.activate = [](const clap_plugin_t* p, double rate, std::uint32_t, std::uint32_t) {
             const std::lock_guard lock(self(p)->m_lock);
             self(p)->m_engine.setSampleRate(static_cast<std::uint32_t>(rate + 0.5));
             return true;
@@ -174,8 +172,7 @@ private:
             }
             switch (h->type) {
             case CLAP_EVENT_PARAM_VALUE:
-                setParam(*reinterpret_cast<const clap_event_param_value_t*>(h),
-                         process.out_events);
+                setParam(*reinterpret_cast<const clap_event_param_value_t*>(h), process.out_events);
                 break;
             case CLAP_EVENT_TRANSPORT:
                 playing = (reinterpret_cast<const clap_event_transport_t*>(h)->flags &
@@ -285,8 +282,7 @@ private:
         std::snprintf(text, size, "%s", on(value) ? "On" : "Off");
         return true;
     }
-    static bool paramFromText(const clap_plugin_t*, clap_id id, const char* text,
-                              double* value) {
+    static bool paramFromText(const clap_plugin_t*, clap_id id, const char* text, double* value) {
         if (id >= kControlCount || text == nullptr || value == nullptr) {
             return false;
         }
@@ -317,8 +313,8 @@ private:
             }
         }
     }
-    static constexpr clap_plugin_params_t kParams = {paramCount,    paramInfo,     paramValue,
-                                                     paramToText,   paramFromText, paramFlush};
+    static constexpr clap_plugin_params_t kParams = {paramCount,  paramInfo,     paramValue,
+                                                     paramToText, paramFromText, paramFlush};
 
     // --- state: the engine's saved form, byte for byte
 

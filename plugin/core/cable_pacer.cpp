@@ -59,8 +59,8 @@ void CablePacer::emit(std::uint64_t blockStart, std::uint32_t frames, MidiSink& 
             return;
         }
         out.write(static_cast<std::uint32_t>(at - blockStart), m->data(), m->size());
-        m_freeScaled = at * kMidiBaud +
-                       static_cast<std::uint64_t>(m->size()) * kBitsPerMidiByte * m_rate;
+        m_freeScaled =
+            at * kMidiBaud + static_cast<std::uint64_t>(m->size()) * kBitsPerMidiByte * m_rate;
         pop();
     }
 }

@@ -127,8 +127,8 @@ void RecallEngine::process(std::uint32_t frames, bool playing, const MidiInEvent
 
 void RecallEngine::ask(Bytes request, Expect expect, std::size_t replySize) {
     const std::uint64_t from = std::max(m_frame, m_pacer.freeFrame());
-    m_deadline = from + m_pacer.framesFor(request.size() + replySize) +
-                 framesForMs(kReplyTimeoutMs);
+    m_deadline =
+        from + m_pacer.framesFor(request.size() + replySize) + framesForMs(kReplyTimeoutMs);
     m_expect = expect;
     m_pacer.queue(std::move(request));
 }
@@ -289,8 +289,8 @@ void RecallEngine::takeFetchReply(const Bytes& message) {
         if (m_expect == Expect::PartDump && p.kind == MessageKind::ProgramDump) {
             part.data = p.data;
             const std::uint64_t from = std::max(m_frame, m_pacer.freeFrame());
-            m_deadline = from + m_pacer.framesFor(msglen::kProgramName) +
-                         framesForMs(kReplyTimeoutMs);
+            m_deadline =
+                from + m_pacer.framesFor(msglen::kProgramName) + framesForMs(kReplyTimeoutMs);
             m_expect = Expect::PartName;
         } else if (m_expect == Expect::PartName && p.kind == MessageKind::ProgramName) {
             part.name = padName(p.data);
@@ -355,9 +355,9 @@ void RecallEngine::rebuildSendList() {
         // one buffer. The settings go first, since naming a part's slot loads that slot.
         m_sendList.push_back(msg::switchMode(1));
         for (int i = 0; i < kComboDataSize; ++i) {
-            m_sendList.push_back(msg::comboChange(i / kComboSettingsPerPart,
-                                                  i % kComboSettingsPerPart,
-                                                  byteAt(m_held.comboData, static_cast<std::size_t>(i))));
+            m_sendList.push_back(
+                msg::comboChange(i / kComboSettingsPerPart, i % kComboSettingsPerPart,
+                                 byteAt(m_held.comboData, static_cast<std::size_t>(i))));
         }
         for (int part = 0; part < kPartCount; ++part) {
             const HeldProgram& p = m_held.parts[static_cast<std::size_t>(part)];

@@ -110,7 +110,8 @@ private:
     void finishFetch();
     void fail(const std::string& text);
     void setStatus(const std::string& text);
-    void setSound(RecallSound sound, const std::string& status); // no locking of the sound by caller
+    void setSound(RecallSound sound,
+                  const std::string& status); // no locking of the sound by caller
     void rebuildSendList();
     [[nodiscard]] std::uint64_t framesForMs(int ms) const;
 

@@ -29,8 +29,8 @@ struct HeldProgram {
 struct RecallSound {
     SoundKind kind = SoundKind::None;
     InstrumentModel model = InstrumentModel::PolyVeltrix;
-    HeldProgram program;                   // the Program, when kind is Program
-    std::string comboData;                 // 80 bytes, when kind is Combo
+    HeldProgram program;                       // the Program, when kind is Program
+    std::string comboData;                     // 80 bytes, when kind is Combo
     std::array<HeldProgram, kPartCount> parts; // what each Combo part plays, where known
 
     [[nodiscard]] bool empty() const { return kind == SoundKind::None; }

@@ -42,8 +42,7 @@ FileSounds readSoundsFromFile(const std::string& path) {
             lastRefusal = contents.refusal().text;
             continue;
         }
-        const InstrumentModel model =
-            contents->model.model.value_or(InstrumentModel::PolyVeltrix);
+        const InstrumentModel model = contents->model.model.value_or(InstrumentModel::PolyVeltrix);
         std::map<std::pair<int, int>, const ProgramRecord*> bySlot;
         for (const FileProgram& p : contents->programs) {
             if (p.record.isEmpty()) {
@@ -62,8 +61,10 @@ FileSounds readSoundsFromFile(const std::string& path) {
             std::array<HeldProgram, kPartCount> parts;
             for (int i = 0; i < kPartCount; ++i) {
                 const auto settings = static_cast<std::size_t>(i * kComboSettingsPerPart);
-                const int bank = static_cast<unsigned char>(c.record.data[settings + combo::kProgramBank]);
-                const int slot = static_cast<unsigned char>(c.record.data[settings + combo::kProgramSlot]);
+                const int bank =
+                    static_cast<unsigned char>(c.record.data[settings + combo::kProgramBank]);
+                const int slot =
+                    static_cast<unsigned char>(c.record.data[settings + combo::kProgramSlot]);
                 const auto found = bySlot.find({bank, slot});
                 if (found != bySlot.end()) {
                     parts[static_cast<std::size_t>(i)] = {found->second->data, found->second->name};

@@ -41,8 +41,8 @@ void RecallPlugin::initParameter(uint32_t index, Parameter& parameter) {
     const auto& info = veltrix::recall::controlInfo(static_cast<Control>(index));
     parameter.symbol = info.symbol;
     parameter.name = info.name;
-    parameter.hints = kParameterIsAutomatable | (info.trigger ? kParameterIsTrigger
-                                                              : kParameterIsBoolean);
+    parameter.hints =
+        kParameterIsAutomatable | (info.trigger ? kParameterIsTrigger : kParameterIsBoolean);
     parameter.ranges.min = 0.0F;
     parameter.ranges.max = 1.0F;
     parameter.ranges.def = 0.0F;

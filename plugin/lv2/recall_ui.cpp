@@ -85,10 +85,9 @@ protected:
         text(16, 12, m_view.holding ? m_view.name.c_str() : "(nothing held)", nullptr);
         fontSize(14.0F);
         fillColor(Color(170, 180, 195));
-        const std::string line =
-            m_view.holding ? m_view.kind + " for the " + m_view.model + "   checksum " +
-                                 m_view.checksum
-                           : std::string("No sound yet");
+        const std::string line = m_view.holding ? m_view.kind + " for the " + m_view.model +
+                                                      "   checksum " + m_view.checksum
+                                                : std::string("No sound yet");
         text(16, 40, line.c_str(), nullptr);
 
         drawButton(Item::Fetch, "Fetch");
@@ -106,8 +105,8 @@ protected:
             drawButton(Item::Next, ">");
             fillColor(Color(240, 240, 240));
             textAlign(ALIGN_LEFT | ALIGN_MIDDLE);
-            text(box(Item::Next).x + 40, box(Item::Next).y + 13,
-                 m_choices[m_choice].c_str(), nullptr);
+            text(box(Item::Next).x + 40, box(Item::Next).y + 13, m_choices[m_choice].c_str(),
+                 nullptr);
             drawButton(Item::Take, "Take");
         }
         fontSize(13.0F);

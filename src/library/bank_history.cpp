@@ -370,8 +370,8 @@ void BankUndo::end(bool sent) {
         }
         // Only the side state changed: a splice of nothing at the end keeps the step's check
         // that the library still holds what the command left.
-        step.change = splice ? std::move(*splice)
-                             : ProgramSplice{now.size(), now.size(), now.size(), {}, {}};
+        step.change =
+            splice ? std::move(*splice) : ProgramSplice{now.size(), now.size(), now.size(), {}, {}};
     }
     const std::size_t count = std::max(step.count(true), step.count(false));
     step.name = m_verb + " " +

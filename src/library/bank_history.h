@@ -70,7 +70,7 @@ struct BankStep {
     BankWindow window = BankWindow::ProgramBank;
     BankContainer container;
     std::variant<ProgramSplice, ComboSplice> change;
-    bool sent = false; // the command sent the changed slots to the instrument
+    bool sent = false;      // the command sent the changed slots to the instrument
     std::string sideChange; // the library's side state, when the command changed it
 
     // Memory the step holds, roughly.

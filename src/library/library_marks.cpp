@@ -152,8 +152,8 @@ std::optional<std::string> LibraryMarks::load() {
     if (!bytes.ok()) {
         return bytes.refusal().text;
     }
-    const int bad = parse(std::string_view(reinterpret_cast<const char*>(bytes->data()),
-                                           bytes->size()));
+    const int bad =
+        parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (bad > 0) {
         return std::to_string(bad) + (bad == 1 ? " line was" : " lines were") +
                " not a mark and left out";

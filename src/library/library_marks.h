@@ -38,7 +38,9 @@ struct EntryMarks {
 class LibraryMarks : public LibrarySideState {
 public:
     [[nodiscard]] EntryMarks of(ContentKey key) const;
-    [[nodiscard]] EntryMarks of(const ProgramRecord& record) const { return of(contentKey(record)); }
+    [[nodiscard]] EntryMarks of(const ProgramRecord& record) const {
+        return of(contentKey(record));
+    }
     void set(ContentKey key, EntryMarks marks);
     void set(const ProgramRecord& record, EntryMarks marks) { set(contentKey(record), marks); }
     void clear();

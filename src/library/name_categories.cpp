@@ -152,10 +152,9 @@ std::string formatCategoryRules(const std::vector<CategoryRule>& rules,
         out += r.pattern;
         out += " -> ";
         out += std::to_string(r.category);
-        const std::string_view name =
-            r.category >= 0 && r.category < kCategoryCount
-                ? trimmed(names[static_cast<std::size_t>(r.category)])
-                : std::string_view{};
+        const std::string_view name = r.category >= 0 && r.category < kCategoryCount
+                                          ? trimmed(names[static_cast<std::size_t>(r.category)])
+                                          : std::string_view{};
         if (!name.empty()) {
             out += "  # ";
             out += name;
@@ -255,8 +254,8 @@ CategoryMatcher::CategoryMatcher(const std::vector<CategoryRule>& rules) {
     for (std::size_t r = 0; r < rules.size(); ++r) {
         for (std::string_view alt : alternatives(rules[r].pattern)) {
             std::string f = folded(alt);
-            m_byFirst[static_cast<unsigned char>(f.front())].push_back({std::move(f),
-                                                                        static_cast<int>(r)});
+            m_byFirst[static_cast<unsigned char>(f.front())].push_back(
+                {std::move(f), static_cast<int>(r)});
         }
     }
 }

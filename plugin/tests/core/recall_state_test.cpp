@@ -161,8 +161,7 @@ TEST(RecallState, ARefusedStateIsSavedBackUnchangedUntilANewSoundIsHeld) {
     const std::vector<Case> cases = {
         {"nothing done", [](RecallEngine&) {}, newer},
         {"a sound held", [&](RecallEngine& e) { e.hold(other, ""); }, encodeState(other)},
-        {"a good state restored",
-         [&](RecallEngine& e) { e.restoreState(encodeState(other)); },
+        {"a good state restored", [&](RecallEngine& e) { e.restoreState(encodeState(other)); },
          encodeState(other)},
         {"an empty state restored", [](RecallEngine& e) { e.restoreState({}); }, Bytes{}},
     };

@@ -64,7 +64,8 @@ TEST(RecallSendSchedule, NeverFasterThanTheCableAndEndsWithinABlockOfTheFloor) {
         for (const std::uint32_t rate : {44100U, 48000U, 96000U}) {
             for (const auto& blocks : blockPatterns) {
                 SCOPED_TRACE(std::string(what) + " at " + std::to_string(rate) + " Hz, blocks of " +
-                             std::to_string(blocks.front()) + (blocks.size() > 1 ? " and more" : ""));
+                             std::to_string(blocks.front()) +
+                             (blocks.size() > 1 ? " and more" : ""));
                 std::uint64_t trigger = 0;
                 const auto sent = sendWithBlocks(sound, rate, blocks, trigger);
                 ASSERT_EQ(sent.size(), expected.size());

@@ -22,8 +22,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -239,8 +239,8 @@ TEST_F(JalvRecall, FetchChangeAndSendBringTheFetchedProgramBackIntoTheSimulator)
     const std::string simName = "Recall Sim " + tag;
     const std::string jalvName = "recall-jalv-" + tag;
     const std::string logs = ::testing::TempDir() + "recall-e2e-" + tag;
-    Child sim({VELTRIX_SIM_PATH, "--api", "jack", "--model", "poly", "--timing", "cable",
-               "--name", simName, "--with-parent"},
+    Child sim({VELTRIX_SIM_PATH, "--api", "jack", "--model", "poly", "--timing", "cable", "--name",
+               simName, "--with-parent"},
               {}, logs + "-sim.log");
     ASSERT_TRUE(sim.started());
     Child jalv({jalvPath, "-n", jalvName, "-x", "urn:veltrix-soundeditor:recall"},

@@ -40,8 +40,8 @@ public:
             m_entry = nullptr;
             return;
         }
-        m_factory = static_cast<const clap_plugin_factory_t*>(
-            m_entry->get_factory(CLAP_PLUGIN_FACTORY_ID));
+        m_factory =
+            static_cast<const clap_plugin_factory_t*>(m_entry->get_factory(CLAP_PLUGIN_FACTORY_ID));
     }
     ~ClapModule() {
         if (m_entry != nullptr) {
@@ -65,9 +65,16 @@ private:
 };
 
 const clap_host_t kHost = {
-    CLAP_VERSION_INIT, nullptr, "veltrix test host", "", "", "0",
+    CLAP_VERSION_INIT,
+    nullptr,
+    "veltrix test host",
+    "",
+    "",
+    "0",
     [](const clap_host_t*, const char*) -> const void* { return nullptr; },
-    [](const clap_host_t*) {}, [](const clap_host_t*) {}, [](const clap_host_t*) {},
+    [](const clap_host_t*) {},
+    [](const clap_host_t*) {},
+    [](const clap_host_t*) {},
 };
 
 // One block's input events, in time order.
@@ -186,8 +193,7 @@ public:
             in.sysex(0, reply);
         }
         clap_event_transport_t transport{};
-        transport.header = {sizeof transport, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT,
-                            0};
+        transport.header = {sizeof transport, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
         transport.flags = playing ? CLAP_TRANSPORT_IS_PLAYING : 0;
         OutputEvents out;
         clap_process_t process{};
@@ -212,15 +218,16 @@ public:
 
     [[nodiscard]] Bytes save() const {
         Bytes out;
-        clap_ostream_t stream{&out, [](const clap_ostream_t* s, const void* data,
-                                       std::uint64_t size) -> std::int64_t {
-                                  // A short writer: at most 100 bytes a call.
-                                  const auto n = std::min<std::uint64_t>(size, 100);
-                                  auto* bytes = static_cast<const std::uint8_t*>(data);
-                                  static_cast<Bytes*>(s->ctx)->insert(
-                                      static_cast<Bytes*>(s->ctx)->end(), bytes, bytes + n);
-                                  return static_cast<std::int64_t>(n);
-                              }};
+        clap_ostream_t stream{
+            &out,
+            [](const clap_ostream_t* s, const void* data, std::uint64_t size) -> std::int64_t {
+                // A short writer: at most 100 bytes a call.
+                const auto n = std::min<std::uint64_t>(size, 100);
+                auto* bytes = static_cast<const std::uint8_t*>(data);
+                static_cast<Bytes*>(s->ctx)->insert(static_cast<Bytes*>(s->ctx)->end(), bytes,
+                                                    bytes + n);
+                return static_cast<std::int64_t>(n);
+            }};
         EXPECT_TRUE(m_state->save(m_plugin, &stream));
         return out;
     }
@@ -229,16 +236,15 @@ public:
             const Bytes* bytes;
             std::size_t at;
         } reader{&bytes, 0};
-        clap_istream_t stream{&reader, [](const clap_istream_t* s, void* data,
-                                          std::uint64_t size) -> std::int64_t {
-                                  auto* r = static_cast<Reader*>(s->ctx);
-                                  // A short reader: at most 64 bytes a call.
-                                  const auto n = std::min<std::uint64_t>(
-                                      {size, 64, r->bytes->size() - r->at});
-                                  std::memcpy(data, r->bytes->data() + r->at, n);
-                                  r->at += n;
-                                  return static_cast<std::int64_t>(n);
-                              }};
+        clap_istream_t stream{
+            &reader, [](const clap_istream_t* s, void* data, std::uint64_t size) -> std::int64_t {
+                auto* r = static_cast<Reader*>(s->ctx);
+                // A short reader: at most 64 bytes a call.
+                const auto n = std::min<std::uint64_t>({size, 64, r->bytes->size() - r->at});
+                std::memcpy(data, r->bytes->data() + r->at, n);
+                r->at += n;
+                return static_cast<std::int64_t>(n);
+            }};
         return m_state->load(m_plugin, &stream);
     }
     [[nodiscard]] double value(Control c) const {
@@ -336,7 +342,8 @@ TEST(ClapHost, FetchesThroughSysExEventsAtCableTimingAndSendsBackOnPlayAndOnEach
         const auto& before = cable.sent[i - 1];
         const std::uint64_t wire =
             (static_cast<std::uint64_t>(wireUs(before.bytes.size())) * CableInstrument::kRate +
-             999999) / 1000000;
+             999999) /
+            1000000;
         EXPECT_GE(cable.sent[i].frame, before.frame + wire) << "message " << i;
     }
 

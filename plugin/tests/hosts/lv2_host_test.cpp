@@ -101,8 +101,8 @@ public:
         const LV2_URID intType = urids.map(LV2_ATOM__Int);
         const LV2_URID floatType = urids.map(LV2_ATOM__Float);
         m_options = {{
-            {LV2_OPTIONS_INSTANCE, 0, urids.map(LV2_BUF_SIZE__maxBlockLength), sizeof(int),
-             intType, &m_maxBlock},
+            {LV2_OPTIONS_INSTANCE, 0, urids.map(LV2_BUF_SIZE__maxBlockLength), sizeof(int), intType,
+             &m_maxBlock},
             {LV2_OPTIONS_INSTANCE, 0, urids.map(LV2_BUF_SIZE__nominalBlockLength), sizeof(int),
              intType, &m_nominalBlock},
             {LV2_OPTIONS_INSTANCE, 0, urids.map(LV2_PARAMETERS__sampleRate), sizeof(float),
@@ -138,8 +138,9 @@ private:
     int m_nominalBlock = 240;
     float m_rate = CableInstrument::kRate;
     // Nothing here runs work in the background: the plugin's state needs none.
-    LV2_Worker_Schedule m_schedule{nullptr, [](LV2_Worker_Schedule_Handle, uint32_t,
-                                               const void*) { return LV2_WORKER_ERR_UNKNOWN; }};
+    LV2_Worker_Schedule m_schedule{nullptr, [](LV2_Worker_Schedule_Handle, uint32_t, const void*) {
+                                       return LV2_WORKER_ERR_UNKNOWN;
+                                   }};
     std::array<LV2_Options_Option, 4> m_options{};
     std::array<LV2_Feature, 5> m_featureList{};
     std::array<const LV2_Feature*, 6> m_features{};
@@ -273,10 +274,9 @@ public:
             }
             return LV2_STATE_SUCCESS;
         };
-        if (iface == nullptr ||
-            iface->save(lilv_instance_get_handle(m_instance), store, &found,
-                        LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE,
-                        m_host.features()) != LV2_STATE_SUCCESS) {
+        if (iface == nullptr || iface->save(lilv_instance_get_handle(m_instance), store, &found,
+                                            LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE,
+                                            m_host.features()) != LV2_STATE_SUCCESS) {
             ADD_FAILURE() << "the plugin did not save its state";
             return {};
         }
@@ -302,8 +302,8 @@ public:
         return out;
     }
     bool restoreFromText(const std::string& text) {
-        LilvState* state = lilv_state_new_from_string(m_host.world(), &m_host.urids.mapFeature,
-                                                      text.c_str());
+        LilvState* state =
+            lilv_state_new_from_string(m_host.world(), &m_host.urids.mapFeature, text.c_str());
         if (state == nullptr) {
             return false;
         }
@@ -316,8 +316,7 @@ public:
     bool playing = false;
 
 private:
-    static const void* portValue(const char* symbol, void* self, uint32_t* size,
-                                 uint32_t* type) {
+    static const void* portValue(const char* symbol, void* self, uint32_t* size, uint32_t* type) {
         auto* me = static_cast<Lv2Instance*>(self);
         const auto it = me->m_index.find(symbol);
         if (it == me->m_index.end() || symbol == std::string("lv2_events_in") ||
@@ -343,7 +342,7 @@ private:
     Lv2Host& m_host;
     CableInstrument& m_cable;
     LilvInstance* m_instance = nullptr;
-    std::vector<std::uint64_t> m_in;  // 8-byte aligned atom buffers
+    std::vector<std::uint64_t> m_in; // 8-byte aligned atom buffers
     std::vector<std::uint64_t> m_out;
     std::vector<float> m_controls;
     std::map<std::string, std::uint32_t> m_index;

@@ -79,8 +79,7 @@ public:
         if (!index.isValid() || index.column() != kTick || role != Qt::CheckStateRole) {
             return false;
         }
-        m_source.setTicked(index.row(),
-                           static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked);
+        m_source.setTicked(index.row(), static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked);
         emit dataChanged(index, index, {Qt::CheckStateRole});
         return true;
     }
@@ -95,8 +94,8 @@ public:
         if (o != Qt::Horizontal || role != Qt::DisplayRole) {
             return QAbstractTableModel::headerData(section, o, role);
         }
-        static const char* const kHeaders[] = {"Move", "Entry", "Category now",
-                                               "Proposed category", "Rule"};
+        static const char* const kHeaders[] = {"Move", "Entry", "Category now", "Proposed category",
+                                               "Rule"};
         return QString::fromLatin1(kHeaders[section]);
     }
     void reset() {
@@ -316,10 +315,10 @@ void CategoriseDialog::editRules() {
     auto* box = new QDialogButtonBox(&editor);
     auto* builtIn = namedButton(box, QStringLiteral("&Built-in Rules"), "cmdBuiltInRules",
                                 QDialogButtonBox::ResetRole);
-    auto* save = namedButton(box, QStringLiteral("&Save"), "cmdSaveRules",
-                             QDialogButtonBox::AcceptRole);
-    auto* cancel = namedButton(box, QStringLiteral("Cancel"), "cmdCancelRules",
-                               QDialogButtonBox::RejectRole);
+    auto* save =
+        namedButton(box, QStringLiteral("&Save"), "cmdSaveRules", QDialogButtonBox::AcceptRole);
+    auto* cancel =
+        namedButton(box, QStringLiteral("Cancel"), "cmdCancelRules", QDialogButtonBox::RejectRole);
     layout->addWidget(box);
     connect(builtIn, &QPushButton::clicked, &editor, [this, text] {
         text->setPlainText(

@@ -30,8 +30,8 @@ class CategoriseDialog : public QDialog {
 public:
     // keep: the entries the proposal looks at (all but hidden ones while those are not shown).
     CategoriseDialog(const ProgramLibrary& library, const LibraryMarks& marks,
-                     const CategoryNames& names, std::filesystem::path rulesFile,
-                     EntryFilter keep, QWidget* parent = nullptr);
+                     const CategoryNames& names, std::filesystem::path rulesFile, EntryFilter keep,
+                     QWidget* parent = nullptr);
     ~CategoriseDialog() override;
 
     [[nodiscard]] const std::vector<CategoryRule>& rules() const { return m_rules; }

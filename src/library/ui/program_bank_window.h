@@ -136,7 +136,7 @@ private:
     Stores& m_stores;
     PickMenuHolder& m_menus;
     Hooks m_hooks;
-    QAction* m_compare = nullptr; // "Compare With…" in the Sound menu, when the hook is set
+    QAction* m_compare = nullptr;     // "Compare With…" in the Sound menu, when the hook is set
     QAction* m_findSimilar = nullptr; // "Find Similar" in the Sound menu, likewise
 
     std::array<BankGrid*, kProgramBankCount> m_grids{};

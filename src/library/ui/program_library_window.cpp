@@ -234,8 +234,8 @@ void ProgramLibraryWindow::buildMenus() {
                 [this] { renameCategory(m_category); });
     libEdit->addSeparator();
     addMenuItem(
-        libEdit, QStringLiteral("&Favourite"), "mnuLibFavourite",
-        [this] { toggleFavourite(); }, Qt::CTRL | Qt::Key_D);
+        libEdit, QStringLiteral("&Favourite"), "mnuLibFavourite", [this] { toggleFavourite(); },
+        Qt::CTRL | Qt::Key_D);
     addMenuItem(
         libEdit, QStringLiteral("&Hide"), "mnuLibHide", [this] { toggleHidden(); },
         Qt::CTRL | Qt::Key_H);
@@ -428,7 +428,8 @@ void ProgramLibraryWindow::buildLayout() {
     m_showHidden->setAccessibleName(QStringLiteral("Show hidden"));
     m_showHidden->setToolTip(QStringLiteral(
         "Show the entries hidden with Ctrl+H in the list, the search and the duplicates"));
-    connect(m_favouritesOnly, &QCheckBox::toggled, this, [this](bool on) { setFavouritesOnly(on); });
+    connect(m_favouritesOnly, &QCheckBox::toggled, this,
+            [this](bool on) { setFavouritesOnly(on); });
     connect(m_showHidden, &QCheckBox::toggled, this, [this](bool on) { setShowHidden(on); });
     categorySide->addWidget(m_favouritesOnly);
     categorySide->addWidget(m_showHidden);
@@ -1421,8 +1422,8 @@ bool ProgramLibraryWindow::handleShortcut(int keyCode, KeyModifiers m) {
 
 EntryFilter ProgramLibraryWindow::listedFilter() const {
     const bool favouritesOnly = m_favouritesOnly != nullptr && m_favouritesOnly->isChecked();
-    const bool leaveOutHidden = !(m_showHidden != nullptr && m_showHidden->isChecked()) &&
-                                m_marks.anyHidden();
+    const bool leaveOutHidden =
+        !(m_showHidden != nullptr && m_showHidden->isChecked()) && m_marks.anyHidden();
     if (!favouritesOnly && !leaveOutHidden) {
         return {}; // no entry is left out: no sound needs its key worked out
     }

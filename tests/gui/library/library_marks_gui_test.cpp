@@ -116,7 +116,8 @@ int duplicateRows(ProgramLibraryWindow& w) {
     return rows;
 }
 
-TEST_F(LibraryMarksGui, HiddenEntriesLeaveTheListSearchAndDuplicatesUntilShownAndUndoBringsThemBack) {
+TEST_F(LibraryMarksGui,
+       HiddenEntriesLeaveTheListSearchAndDuplicatesUntilShownAndUndoBringsThemBack) {
     ProgramLibraryWindow& w = open();
     // Two sounds twice each under other names; marks go with the sound, so a copy shares them.
     fill(w, {{"Warm Pad", 'a', 0},
@@ -180,7 +181,10 @@ TEST_F(LibraryMarksGui, StarsShowInTheListFilterItAndAreKeptBySoundThroughRename
     w.setFavouritesOnly(true);
     EXPECT_EQ(names(w.listedEntries()), (std::vector<std::string>{"Warm Pad", "Glass Pad"}));
     EXPECT_EQ(w.countLabel(7), QString());
-    saveManualPicture(w.grab().toImage(), QStringLiteral("library_favourites"));
+    QWidget* frame = w.parentWidget() != nullptr ? w.parentWidget() : &w;
+    frame->resize(980, 420);
+    QCoreApplication::processEvents();
+    saveManualPicture(frame->grab().toImage(), QStringLiteral("library_favourites"));
 
     // Ctrl+D on entries that all have a star takes it off: one step each.
     select(w, "Glass Pad");
@@ -242,8 +246,7 @@ TEST_F(LibraryMarksGui, ThePreviewMovesOnlyTickedRowsAsOneStepAndLeavesHandFiled
     EXPECT_EQ(rows, (std::vector<std::string>{"Deep Bass -> Bass", "Warm Pad -> Pads",
                                               "Sync Lead -> Lead", "Pad Of Mine -> Pads"}));
     EXPECT_EQ(ticks, (std::vector<bool>{true, true, true, false}));
-    EXPECT_NE(summary.indexOf(QStringLiteral("1 of them you moved")), -1)
-        << summary.toStdString();
+    EXPECT_NE(summary.indexOf(QStringLiteral("1 of them you moved")), -1) << summary.toStdString();
     EXPECT_EQ(categoryOf("Deep Bass"), 7);
     EXPECT_EQ(categoryOf("Warm Pad"), 6);
     EXPECT_EQ(categoryOf("Sync Lead"), 0);
@@ -259,8 +262,8 @@ TEST_F(LibraryMarksGui, ThePreviewMovesOnlyTickedRowsAsOneStepAndLeavesHandFiled
     // The step before it is the hand move, which the marks go back with.
     undo(w);
     EXPECT_EQ(categoryOf("Pad Of Mine"), 0);
-    EXPECT_FALSE(w.marks().of(harness->data().library[static_cast<std::size_t>(
-                                  indexOf("Pad Of Mine"))])
+    EXPECT_FALSE(w.marks()
+                     .of(harness->data().library[static_cast<std::size_t>(indexOf("Pad Of Mine"))])
                      .movedByHand);
 }
 
