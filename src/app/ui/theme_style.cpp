@@ -179,14 +179,15 @@ QRect VeltrixStyle::subControlRect(ComplexControl control, const QStyleOptionCom
 
 int VeltrixStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
                               const QWidget* widget) const {
-    const Metrics m = metrics(scaleOf(widget));
+    // Layouts and progress bars ask for metrics all the time; the scaled ones measure a font,
+    // so they are worked out only for the metrics that are ours.
     switch (metric) {
     case PM_SliderThickness:
-        return m.sliderThickness;
+        return metrics(scaleOf(widget)).sliderThickness;
     case PM_SliderLength:
-        return m.sliderHandleLength;
+        return metrics(scaleOf(widget)).sliderHandleLength;
     case PM_SliderControlThickness:
-        return m.sliderThickness - 2;
+        return metrics(scaleOf(widget)).sliderThickness - 2;
     default:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }

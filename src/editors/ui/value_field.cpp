@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "instrument/catalogue.h"
@@ -14,6 +16,7 @@ namespace veltrix {
 namespace {
 constexpr int kMinimumChars = 4;
 constexpr int kMaximumWidth = 200; // at scale 1
+constexpr std::size_t kKeptMeasures = 4;
 } // namespace
 
 ValueField::ValueField(QWidget* parent) : QLabel(parent) {
@@ -96,6 +99,7 @@ void ValueField::setSelected(bool selected) {
 
 void ValueField::reserveWidthFor(const Catalogue& catalogue, int parameter) {
     m_texts.clear();
+    m_measures.clear();
     // Only values the parameter can take count, not the rest of a shared list.
     for (int v = catalogue.minimum(parameter); v <= catalogue.maximum(parameter); ++v) {
         if (const auto text = catalogue.textOfValue(parameter, v)) {
@@ -113,15 +117,29 @@ void ValueField::setColumnWidth(int width) {
 void ValueField::updateSize() {
     QFont bold = font();
     bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    const theme::Metrics m = theme::metrics(theme::scaleOf(this));
-    int widest = metrics.horizontalAdvance(QString(kMinimumChars, QLatin1Char('0')));
-    for (const QString& t : m_texts) {
-        widest = std::max(widest, metrics.horizontalAdvance(t));
+    // Laying out the Program editor tries several arrangements and scales, so a field hears of
+    // the same few fonts again and again: their measures are kept until the texts change.
+    const QString key = bold.key();
+    auto known = std::find_if(m_measures.begin(), m_measures.end(),
+                              [&key](const Measure& m) { return m.fontKey == key; });
+    if (known == m_measures.end()) {
+        const QFontMetrics metrics(bold);
+        Measure measure{key, metrics.horizontalAdvance(QString(kMinimumChars, QLatin1Char('0'))),
+                        metrics.height()};
+        for (const QString& t : m_texts) {
+            measure.widest = std::max(measure.widest, metrics.horizontalAdvance(t));
+        }
+        if (m_measures.size() >= kKeptMeasures) {
+            m_measures.erase(m_measures.begin());
+        }
+        m_measures.push_back(measure);
+        known = std::prev(m_measures.end());
     }
-    m_natural = std::min(widest + m.valueFieldPadding, static_cast<int>(kMaximumWidth * m.scale));
+    const theme::Metrics m = theme::metrics(theme::scaleOf(this));
+    m_natural =
+        std::min(known->widest + m.valueFieldPadding, static_cast<int>(kMaximumWidth * m.scale));
     setFixedWidth(std::max(m_natural, m_column));
-    setFixedHeight(std::max(m.rowHeight, metrics.height() + 2 * margin()));
+    setFixedHeight(std::max(m.rowHeight, known->height + 2 * margin()));
 }
 
 void ValueField::setTextColour(theme::Colour colour) {

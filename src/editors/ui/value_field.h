@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QStringList>
 
+#include <vector>
+
 #include "app/ui/theme.h"
 
 namespace veltrix {
@@ -67,6 +69,13 @@ private:
     void tellGestures();
 
     QStringList m_texts;
+    // The widest of the texts and the height of a line, in the bold of a font (QFont::key).
+    struct Measure {
+        QString fontKey;
+        int widest = 0;
+        int height = 0;
+    };
+    std::vector<Measure> m_measures;
     theme::Colour m_textColour = theme::Colour::ValueText;
     int m_natural = 0;
     int m_column = 0;

@@ -100,35 +100,60 @@ BulkTransferWindow::BulkTransferWindow(const QString& objectName, const QString&
 }
 
 void BulkTransferWindow::displayChanged() {
+    // A job changes the status and the progress with every item and little else: only what
+    // changed is handed to the widgets, so an item costs a label and a bar, not the window.
     const BulkDisplay& d = engineDisplay();
-    m_status->setText(QString::fromLatin1(d.status.c_str()));
-    m_waiting->setText(QString::fromLatin1(d.waitingFor.c_str()));
-    m_waiting->setVisible(!d.waitingFor.empty());
-    m_start->setEnabled(d.startEnabled);
-    m_progress->setVisible(d.pacingShown);
-    m_pacing->setVisible(d.pacingShown);
-    m_pacingLabel->setVisible(d.pacingShown);
-    m_progress->setRange(d.progressMinimum, std::max(d.progressMinimum, d.progressMaximum));
-    m_progress->setValue(d.progress);
-    {
-        const QSignalBlocker quiet(m_pacing);
-        m_pacing->setValue(d.pacing);
+    const bool all = !m_drawn.has_value();
+    const BulkDisplay& was = all ? d : *m_drawn;
+    if (all || d.status != was.status) {
+        m_status->setText(QString::fromLatin1(d.status.c_str()));
     }
-    m_pacingLabel->setText(QString::fromStdString(pacingLabel(d.pacing)));
-    m_stop->setVisible(d.stopShown);
-    m_stop->setEnabled(d.stopEnabled);
-    m_verify->setVisible(d.verifyShown);
-    {
+    if (all || d.waitingFor != was.waitingFor) {
+        m_waiting->setText(QString::fromLatin1(d.waitingFor.c_str()));
+        m_waiting->setVisible(!d.waitingFor.empty());
+    }
+    if (all || d.startEnabled != was.startEnabled) {
+        m_start->setEnabled(d.startEnabled);
+        // The choice applies to the next Start, not to a job half done.
+        m_verify->setEnabled(d.startEnabled);
+    }
+    if (all || d.pacingShown != was.pacingShown) {
+        m_progress->setVisible(d.pacingShown);
+        m_pacing->setVisible(d.pacingShown);
+        m_pacingLabel->setVisible(d.pacingShown);
+    }
+    if (all || d.progressMinimum != was.progressMinimum ||
+        d.progressMaximum != was.progressMaximum) {
+        m_progress->setRange(d.progressMinimum, std::max(d.progressMinimum, d.progressMaximum));
+    }
+    if (all || d.progress != was.progress || m_progress->value() != d.progress) {
+        m_progress->setValue(d.progress);
+    }
+    // The slider and the check box are also the user's: they are compared with what they show.
+    if (all || d.pacing != was.pacing || m_pacing->value() != d.pacing) {
+        {
+            const QSignalBlocker quiet(m_pacing);
+            m_pacing->setValue(d.pacing);
+        }
+        m_pacingLabel->setText(QString::fromStdString(pacingLabel(d.pacing)));
+    }
+    if (all || d.stopShown != was.stopShown || d.stopEnabled != was.stopEnabled) {
+        m_stop->setVisible(d.stopShown);
+        m_stop->setEnabled(d.stopEnabled);
+    }
+    if (all || d.verifyShown != was.verifyShown || m_verify->isChecked() != d.verifyChecked) {
+        m_verify->setVisible(d.verifyShown);
         const QSignalBlocker quiet(m_verify);
         m_verify->setChecked(d.verifyChecked);
     }
-    // The choice applies to the next Start, not to a job half done.
-    m_verify->setEnabled(d.startEnabled);
-    m_differences->clear();
-    for (const std::string& line : d.differences) {
-        m_differences->addItem(QString::fromLatin1(line.c_str()));
+    if (all || d.differences != was.differences) {
+        m_differences->clear();
+        for (const std::string& line : d.differences) {
+            m_differences->addItem(QString::fromLatin1(line.c_str()));
+        }
+        m_differences->setVisible(!d.differences.empty());
     }
-    m_differences->setVisible(!d.differences.empty());
+    m_drawn = d;
 }
 
 void BulkTransferWindow::closeWindow() {
@@ -143,6 +168,8 @@ void BulkTransferWindow::reject() {
 
 void BulkTransferWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Shown again for another job: everything is drawn afresh.
+    m_drawn.reset();
     engineOpen();
     displayChanged();
 }

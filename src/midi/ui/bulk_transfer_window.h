@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 #include "midi/bulk_display.h"
 
 class QCheckBox;
@@ -51,6 +53,8 @@ private:
     QPushButton* m_stop = nullptr;
     QCheckBox* m_verify = nullptr;
     QListWidget* m_differences = nullptr;
+    // What the widgets show now; unset until the first drawing after the window shows.
+    std::optional<BulkDisplay> m_drawn;
 };
 
 } // namespace veltrix

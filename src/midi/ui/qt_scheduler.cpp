@@ -1,13 +1,13 @@
 #include "midi/ui/qt_scheduler.h"
 
-#include <QTimer>
+#include <QTimerEvent>
 #include <algorithm>
 
 namespace veltrix {
 
 QtScheduler::~QtScheduler() {
-    for (auto& [id, timer] : m_timers) {
-        timer->stop();
+    for (const auto& [qtTimer, id] : m_byQtTimer) {
+        killTimer(qtTimer);
     }
 }
 
@@ -21,22 +21,32 @@ TimerId QtScheduler::startRepeating(int intervalMs, std::function<void()> callba
 
 TimerId QtScheduler::start(int intervalMs, bool repeating, std::function<void()> callback) {
     const TimerId id = m_next++;
-    auto* timer = new QTimer(this);
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setSingleShot(!repeating);
-    timer->setInterval(std::max(0, intervalMs));
-    m_timers[id] = timer;
-    connect(timer, &QTimer::timeout, this, [this, id, repeating, cb = std::move(callback)]() {
-        // A copy: the callback may cancel its own timer, and a one-shot timer is finished
-        // before its callback runs so that the callback can start a new one.
-        const std::function<void()> run = cb;
-        if (!repeating) {
-            cancel(id);
-        }
-        run();
-    });
-    timer->start();
+    const int qtTimer = startTimer(std::max(0, intervalMs), Qt::PreciseTimer);
+    m_timers[id] = Timer{qtTimer, repeating, std::move(callback)};
+    if (qtTimer != 0) {
+        m_byQtTimer[qtTimer] = id;
+    }
     return id;
+}
+
+void QtScheduler::timerEvent(QTimerEvent* event) {
+    const auto byQt = m_byQtTimer.find(event->timerId());
+    if (byQt == m_byQtTimer.end()) {
+        killTimer(event->timerId());
+        return;
+    }
+    const TimerId id = byQt->second;
+    const auto it = m_timers.find(id);
+    if (it == m_timers.end()) {
+        return;
+    }
+    // A copy: the callback may cancel its own timer, and a one-shot timer is finished before
+    // its callback runs so that the callback can start a new one.
+    const std::function<void()> run = it->second.callback;
+    if (!it->second.repeating) {
+        cancel(id);
+    }
+    run();
 }
 
 void QtScheduler::cancel(TimerId id) {
@@ -44,8 +54,10 @@ void QtScheduler::cancel(TimerId id) {
     if (it == m_timers.end()) {
         return;
     }
-    it->second->stop();
-    it->second->deleteLater();
+    if (it->second.qtTimer != 0) {
+        killTimer(it->second.qtTimer);
+        m_byQtTimer.erase(it->second.qtTimer);
+    }
     m_timers.erase(it);
 }
 
