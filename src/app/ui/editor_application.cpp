@@ -11,6 +11,7 @@
 
 #include "app/pick_menus.h"
 #include "app/ui/display_text.h"
+#include "app/ui/frame_pacer.h"
 #include "app/ui/help_pages.h"
 #include "app/ui/help_window.h"
 #include "app/ui/keyboard_routing_filter.h"
@@ -95,6 +96,7 @@ EditorApplication::EditorApplication(std::filesystem::path dataFolder, MidiBacke
     }
     connectPorts();
     wirePlay();
+    m_trace.step("editor application made");
 }
 
 EditorApplication::~EditorApplication() {
@@ -144,24 +146,31 @@ void EditorApplication::start() {
     m_outgoing.setLog(&m_monitor);
     m_monitorWindow = new SysExMonitorWindow(m_monitor);
     m_monitorWindow->hide();
+    m_trace.step("SysEx monitor window made");
     m_settings.playVelocity = kStartPlayVelocity;
     m_values.keyboardBaseNote = kKeyboardBaseNote;
     m_dialogs->setLastFolder(pathFromQString(QDir::currentPath()));
     m_values.lineBreak = kLineBreak;
     loadSettings(m_folder / kSettingsFileName, m_settings);
+    m_trace.step("settings read");
     theme::install(lookChoiceFromLine(m_settings.lines[kLookChoiceLine]));
+    m_trace.step("look installed");
     takePacingFromSettings();
     m_data.state.instrumentModel = InstrumentModel::PolyVeltrix;
     m_catalogue.rebuildModelEntries(InstrumentModel::PolyVeltrix);
+    m_trace.step("catalogue built");
     // Every message builder opens with the family's header; there is nothing to set.
     createMidiSetupWindow();
+    m_trace.step("MIDI setup window made, ports open");
     if (m_closed) {
         return; // closed while a message of the port selection waited for its OK
     }
     m_splashWindow = new SplashWindow();
     m_pictures.load(m_settings.background, [this](const char* name) { return readOnlyFile(name); });
+    m_trace.step("pictures loaded");
     m_splashWindow->show();
     m_splash->start();
+    m_trace.step("splash window shown");
 }
 
 void EditorApplication::createMidiSetupWindow() {
@@ -246,12 +255,17 @@ std::filesystem::path EditorApplication::readOnlyFile(std::string_view name) con
 }
 
 void EditorApplication::loadData() {
+    m_trace.step("splash: reading data");
     readFactoryWaveShapes(readOnlyFile(kFactoryWaveFileName), m_data.waveShapes);
+    m_trace.step("factory Wave Shapes read");
     m_startNotice =
         automaticFileNotice(readAutomaticSaveFile(m_folder / kAutomaticSaveFileName, m_data));
+    m_trace.step("automatic save file read");
     readKeptFiles();
+    m_trace.step("kept files read");
     m_dataLoaded = true;
     drawWaveThumbnails();
+    m_trace.step("Wave Shape thumbnails drawn");
 }
 
 void EditorApplication::drawWaveThumbnails() {
@@ -564,7 +578,9 @@ void EditorApplication::openEnvelopeEditor(int number) {
 }
 
 void EditorApplication::createMainWindow() {
+    m_trace.step("splash: creating the main window");
     m_main = new MainWindow(*this);
+    m_trace.step("main window made");
     // Dialogs and messages belong to the main window from now on.
     m_dialogs->setParent(m_main);
     const FileCommandHooks withParent = fileHooks();
@@ -578,14 +594,27 @@ void EditorApplication::createMainWindow() {
         m_stores.program.applyParameter(m_data.state.currentPart, parameter, value);
     });
     connectBulkTransfers();
+    // A bulk job changes the status line, the progress bar and the bank rows with every item:
+    // the windows show them once a frame.
+    auto* pacer = new FramePacer([this] { return m_data.state.bulkTransfer; }, this);
+    pacer->watch(m_main);
+    pacer->watch(m_receiveWindow);
+    pacer->watch(m_transmitWindow);
     createEditors();
+    m_trace.step("editors made");
     wireBank();
+    m_trace.step("bank window made");
     wireCombo();
+    m_trace.step("Combo windows wired");
     wireTools();
+    m_trace.step("tools wired");
     wireTrust();
+    m_trace.step("trust wired");
     wireLibrary();
+    m_trace.step("library wired");
     guardExit();
     m_main->load();
+    m_trace.step("main window loaded");
     showUnusableSystems();
 }
 
@@ -633,6 +662,7 @@ void EditorApplication::showMainWindow() {
     if (m_main == nullptr || m_closed) {
         return;
     }
+    m_trace.step("splash: showing the main window");
     m_main->show();
     keepOnScreen(m_main);
     if (m_programEditor != nullptr) {
@@ -646,6 +676,7 @@ void EditorApplication::showMainWindow() {
         m_views.status->showFieldA(m_startNotice);
     }
     m_mainShown = true;
+    m_trace.step("main window shown");
     emit mainWindowReady();
 }
 

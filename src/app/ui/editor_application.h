@@ -21,6 +21,7 @@
 #include "app/settings_file.h"
 #include "app/startup.h"
 #include "app/ui/shared_pictures.h"
+#include "app/ui/startup_trace.h"
 #include "editors/random_source.h"
 #include "files/file_commands.h"
 #include "files/kept_files.h"
@@ -326,6 +327,7 @@ private:
     [[nodiscard]] std::optional<BankWindow> bankWindowInFront() const;
     void showBankStep(const BankStep& step);
 
+    StartupTrace m_trace; // first: its clock starts with the editor application
     std::filesystem::path m_folder;
     Options m_options;
     // What start-up must tell once the main window shows (a damaged automatic file).
