@@ -119,7 +119,6 @@ private:
     std::uint64_t m_frame = 0;
     float m_controls[kControlCount] = {0, 0, 0, 0, 0};
     bool m_fetchAsked = false;
-    bool m_fetchComboAsked = false;
     bool m_sendAsked = false;
     bool m_wasPlaying = false;
     bool m_transportKnown = false;
