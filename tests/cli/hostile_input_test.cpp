@@ -1,6 +1,7 @@
 #include <random>
 
 #include "syx_support.h"
+#include "veltrix_version.h"
 
 namespace veltrix::test {
 namespace {
@@ -73,7 +74,8 @@ TEST_F(HostileInputTest, HelpVersionAndMistakenCommandLines) {
         EXPECT_EQ(own.status, 0);
         EXPECT_NE(own.out.find("Usage: veltrix-syx " + sub), std::string::npos) << own.out;
     }
-    EXPECT_EQ(syx({"--version"}).out, "veltrix-syx 0.1.0 (Veltrix SoundEditor)\n");
+    EXPECT_EQ(syx({"--version"}).out,
+              std::string("veltrix-syx ") + buildinfo::kVersion + " (Veltrix SoundEditor)\n");
     for (const auto& wrong :
          std::vector<std::vector<std::string>>{{},
                                                {"play", "bank.qbp"},
