@@ -31,8 +31,8 @@ endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/completion/veltrix-syx
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
-# The changelog: one entry for the one version, dated by the last commit (the configure time
-# outside a git checkout), so two builds of one commit make the same file.
+# The copyright's year: the last commit's (the configure time outside a git checkout), so two
+# builds of one commit make the same file.
 execute_process(COMMAND git log -1 --format=%cD
                 WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
                 OUTPUT_VARIABLE veltrix_release_date OUTPUT_STRIP_TRAILING_WHITESPACE
@@ -41,15 +41,15 @@ if(NOT veltrix_git_result EQUAL 0 OR veltrix_release_date STREQUAL "")
   string(TIMESTAMP veltrix_release_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
 endif()
 string(REGEX MATCH "[12][0-9][0-9][0-9]" VELTRIX_COPYRIGHT_YEAR "${veltrix_release_date}")
-file(CONFIGURE OUTPUT ${veltrix_generated}/changelog CONTENT
-"${VELTRIX_PACKAGE_NAME} (${PROJECT_VERSION}) unstable; urgency=medium
-
-  * Version ${PROJECT_VERSION} of the Veltrix SoundEditor: the editor and librarian
-    (veltrix-editor), the command-line companion (veltrix-syx) and the simulated
-    instrument (veltrix-sim).
-
- -- ${VELTRIX_MAINTAINER}  ${veltrix_release_date}
-")
+# The changelog: CHANGELOG.md's numbered versions in Debian's form, each dated by its heading.
+# The build stops when the newest of them is not the version above.
+add_custom_command(OUTPUT ${veltrix_generated}/changelog
+  COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${CMAKE_SOURCE_DIR}/CHANGELOG.md
+          -DVERSION=${PROJECT_VERSION} -DPACKAGE=${VELTRIX_PACKAGE_NAME}
+          "-DMAINTAINER=${VELTRIX_MAINTAINER}" -DOUTPUT=${veltrix_generated}/changelog
+          -P ${CMAKE_SOURCE_DIR}/cmake/DebianChangelog.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/CHANGELOG.md ${CMAKE_SOURCE_DIR}/cmake/DebianChangelog.cmake
+  COMMENT "Writing the package's changelog from CHANGELOG.md" VERBATIM)
 add_custom_command(OUTPUT ${veltrix_generated}/changelog.gz
   COMMAND ${VELTRIX_GZIP} -9 -n -k -f ${veltrix_generated}/changelog
   DEPENDS ${veltrix_generated}/changelog
