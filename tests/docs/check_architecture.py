@@ -2,6 +2,8 @@
 """Holds docs/architecture.md to the tree it describes.
 
     check_architecture.py SOURCE_DIR [PAGE]
+    check_architecture.py --names-only SOURCE_DIR PAGE
+
 
 Fails (exit 1, one line a problem) when
 - a folder under src/, sim/, cli/ or plugin/ that holds source files has no paragraph of its
@@ -10,6 +12,7 @@ Fails (exit 1, one line a problem) when
   `main_menu_*.cpp`) that is not in the tree;
 - the page names a function in backticks (`dispatch()`, `Dispatcher::dispatch`,
   `ProgramStore::applyParameter()`) that no source file declares or defines.
+With --names-only (CONTRIBUTING.md) only the files and functions are checked.
 Fenced code blocks (commands) and names under a build folder (build/, build-asan/ ...) are
 left out: they describe what a build makes, not what the tree holds.
 """
@@ -143,12 +146,12 @@ def function_exists(owner, name, texts):
     return any(declares.search(t) and member.search(t) for t in texts.values())
 
 
-def problems(root, page):
+def problems(root, page, folders=True):
     with open(page, encoding="utf-8") as fh:
         text = prose(fh.read())
     found = []
     described = described_folders(text)
-    for folder in source_folders(root):
+    for folder in source_folders(root) if folders else []:
         if folder not in described:
             found.append(f"{folder}/ holds sources but has no paragraph "
                          f"(a paragraph starting **`{folder}/`**)")
@@ -173,20 +176,26 @@ def problems(root, page):
 
 
 def main(argv):
-    if len(argv) not in (2, 3):
+    args = argv[1:]
+    folders = True
+    if args[:1] == ["--names-only"]:
+        folders = False
+        args = args[1:]
+    if len(args) not in (1, 2) or (not folders and len(args) != 2):
         print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
         return 2
-    root = os.path.abspath(argv[1])
-    page = argv[2] if len(argv) == 3 else os.path.join(root, "docs", "architecture.md")
+    root = os.path.abspath(args[0])
+    page = args[1] if len(args) == 2 else os.path.join(root, "docs", "architecture.md")
     if not os.path.isfile(page):
         print(f"{page} does not exist", file=sys.stderr)
         return 1
-    found = problems(root, page)
+    found = problems(root, page, folders)
+    name = os.path.relpath(page, root)
     for p in found:
-        print(f"{os.path.relpath(page, root)}: {p}")
+        print(f"{name}: {p}")
     if not found:
-        print(f"{os.path.relpath(page, root)} describes every source folder, and every file and "
-              f"function it names exists")
+        print(f"{name}: every file and function it names exists" +
+              (", and every source folder has its paragraph" if folders else ""))
     return 1 if found else 0
 
 

@@ -80,6 +80,15 @@ class CheckerTest(unittest.TestCase):
                 for w in words:
                     self.assertIn(w, found[0])
 
+    def test_a_guide_is_held_to_its_names_only(self):
+        page = "Run `scripts/test`, then `scripts/gone`.\n"
+        with tempfile.TemporaryDirectory() as root:
+            make_tree(root, {**TREE, "CONTRIBUTING.md": page})
+            found = check_architecture.problems(root, os.path.join(root, "CONTRIBUTING.md"),
+                                                folders=False)
+        self.assertEqual(len(found), 1, found)
+        self.assertIn("scripts/gone", found[0])
+
     def test_members_declared_in_the_class_count(self):
         page = GOOD_PAGE + "\n`Kind::Dump`, `Dispatcher::Kind`, `route()`.\n"
         self.assertEqual(self.check(page, {}), [])
