@@ -21,6 +21,7 @@
 
 #include "app/app_info.h"
 #include "app/startup.h"
+#include "app/ui/announcer.h"
 #include "app/ui/display_text.h"
 #include "app/ui/editor_application.h"
 #include "app/ui/keyboard_routing_filter.h"
@@ -295,6 +296,7 @@ void MainWindow::buildStatusBar() {
     m_feedback->setIndent(6);
     m_feedback->hide();
     bar->addPermanentWidget(m_feedback);
+    m_announcer = new Announcer(bar);
     m_feedbackTimer = new QTimer(this);
     m_feedbackTimer->setObjectName(QStringLiteral("feedbackTimer"));
     m_feedbackTimer->setSingleShot(true);
@@ -746,6 +748,7 @@ bool MainWindow::handleShortcut(int keyCode, KeyModifiers /*modifiers*/) {
 
 void MainWindow::showFieldA(const std::string& text) {
     m_statA->setText(displayText(text));
+    m_announcer->sayStatus(m_statA->text());
 }
 
 void MainWindow::showFieldB(const std::string& text) {
@@ -777,6 +780,7 @@ void MainWindow::showConnection(const LinkStatus& status) {
 void MainWindow::showFieldC(const std::string& text) {
     m_statC->setText(displayText(text));
     m_statC->setToolTip(displayText(text)); // the field is narrow; the whole text on hover
+    m_announcer->sayStatus(m_statC->text());
 }
 
 void MainWindow::setLevel(int value) {
@@ -873,6 +877,7 @@ void MainWindow::applyLook() {
 void MainWindow::showFeedback(const QString& text) {
     m_feedback->setText(text);
     m_feedback->setVisible(!text.isEmpty());
+    m_announcer->say(text);
     m_feedbackTimer->start();
 }
 

@@ -32,6 +32,7 @@ class QToolButton;
 
 namespace veltrix {
 
+class Announcer;
 class EditorApplication;
 class EditMenu;
 class FileMenu;
@@ -251,6 +252,7 @@ private:
     std::vector<HookedItem> m_hooked;
     QLabel* m_feedback = nullptr;
     QTimer* m_feedbackTimer = nullptr;
+    Announcer* m_announcer = nullptr; // says the status line's messages to a screen reader
 
     QAction* m_toComboMode = nullptr;
     QAction* m_toProgramMode = nullptr;

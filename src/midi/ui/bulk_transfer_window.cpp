@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/ui/announcer.h"
 #include "midi/bulk_pacing.h"
 
 namespace veltrix {
@@ -74,6 +75,7 @@ BulkTransferWindow::BulkTransferWindow(const QString& objectName, const QString&
                                         ? m_differences->sizeHintForRow(0) * kDifferenceRows
                                         : fontMetrics().height() * (kDifferenceRows + 1));
     m_differences->hide();
+    m_announcer = new Announcer(this);
 
     auto* pacingRow = new QHBoxLayout;
     pacingRow->addWidget(m_pacing, 1);
@@ -153,6 +155,8 @@ void BulkTransferWindow::displayChanged() {
         }
         m_differences->setVisible(!d.differences.empty());
     }
+    m_announcer->sayProgress(m_status->text(), d.progressMinimum, d.progressMaximum, d.progress,
+                             all);
     m_drawn = d;
 }
 

@@ -20,6 +20,8 @@ class QSlider;
 
 namespace veltrix {
 
+class Announcer;
+
 class BulkTransferWindow : public QDialog, public BulkWindowView {
     Q_OBJECT
 public:
@@ -53,6 +55,7 @@ private:
     QPushButton* m_stop = nullptr;
     QCheckBox* m_verify = nullptr;
     QListWidget* m_differences = nullptr;
+    Announcer* m_announcer = nullptr; // the job's start, quarters and end, said
     // What the widgets show now; unset until the first drawing after the window shows.
     std::optional<BulkDisplay> m_drawn;
 };
