@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/pick_menus.h"
+#include "app/ui/accessibility.h"
 #include "app/ui/display_text.h"
 #include "app/ui/frame_pacer.h"
 #include "app/ui/help_pages.h"
@@ -66,6 +67,7 @@ EditorApplication::EditorApplication(std::filesystem::path dataFolder, MidiBacke
                                      Options options)
     : m_folder(std::move(dataFolder)), m_options(std::move(options)),
       m_ports(backend, m_data, m_outgoing, uiThreadPost(this)) {
+    accessibility::install();
     m_dialogs = std::make_unique<FileDialogFrame>();
     m_dialogs->setInputSuspender([this](bool suspended) {
         if (suspended) {

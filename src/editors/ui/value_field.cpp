@@ -1,7 +1,10 @@
 #include "editors/ui/value_field.h"
 
+#include <QAccessible>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,6 +12,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/ui/accessibility.h"
 #include "instrument/catalogue.h"
 
 namespace veltrix {
@@ -20,6 +24,7 @@ constexpr std::size_t kKeptMeasures = 4;
 } // namespace
 
 ValueField::ValueField(QWidget* parent) : QLabel(parent) {
+    accessibility::install();
     setAutoFillBackground(true);
     applyColours();
     connect(theme::notifier(), &theme::Notifier::changed, this, [this] { applyColours(); });
@@ -56,7 +61,30 @@ QString ValueField::gestureText(Gestures gestures) {
 void ValueField::setGestures(Gestures gestures) {
     m_gestures = gestures;
     setAccessibleDescription(gestureText(gestures));
+    // A field that changes something is a control the keyboard reaches; one that only shows its
+    // slider's value is left to the slider.
+    setFocusPolicy(isControl() ? Qt::StrongFocus : Qt::NoFocus);
     tellGestures();
+}
+
+bool ValueField::isControl() const {
+    return (m_gestures & ~Gestures(Gesture::SliderBeside)) != Gestures();
+}
+
+void ValueField::setRange(int minimum, int maximum) {
+    m_hasRange = true;
+    m_minimum = minimum;
+    m_maximum = maximum;
+}
+
+void ValueField::setValue(int value, const QString& text) {
+    const bool changed = value != m_value || text != QLabel::text();
+    m_value = value;
+    setText(text);
+    if (changed && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, text);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void ValueField::tellGestures() {
@@ -106,6 +134,7 @@ void ValueField::reserveWidthFor(const Catalogue& catalogue, int parameter) {
             m_texts.append(QString::fromLatin1(text->c_str()));
         }
     }
+    setRange(catalogue.minimum(parameter), catalogue.maximum(parameter));
     updateSize();
 }
 
@@ -164,13 +193,48 @@ void ValueField::changeEvent(QEvent* event) {
 
 void ValueField::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
-    if (m_selected) {
+    if (m_selected && !hasFocus()) {
         QPainter p(this);
         const theme::Section s = theme::sectionOf(this);
         p.setPen(s == theme::Section::None ? palette().color(QPalette::Highlight)
                                            : theme::sectionAccent(s));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+    accessibility::paintFocusMark(this);
+}
+
+void ValueField::focusInEvent(QFocusEvent* event) {
+    QLabel::focusInEvent(event);
+    update();
+    const Qt::FocusReason r = event->reason();
+    if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason ||
+        r == Qt::OtherFocusReason) {
+        emit focusedByKeyboard();
+    }
+}
+
+void ValueField::focusOutEvent(QFocusEvent* event) {
+    QLabel::focusOutEvent(event);
+    update();
+}
+
+void ValueField::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool activate = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (activate && event->modifiers() == Qt::NoModifier &&
+        (m_gestures & (Gesture::ClickOpensList | Gesture::ClickCycles |
+                       Gesture::ClickOpensWaveEditor))) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    // The menu key types a value where a right click does.
+    if (key == Qt::Key_Menu && m_gestures.testFlag(Gesture::RightClickTypes)) {
+        event->accept();
+        emit pressed(Qt::RightButton);
+        return;
+    }
+    event->ignore();
 }
 
 void ValueField::mousePressEvent(QMouseEvent* event) {

@@ -42,8 +42,19 @@ public:
 
     void setSelected(bool selected);
     [[nodiscard]] bool isSelected() const { return m_selected; }
-    // Room for the longest text the parameter's values show.
+    // Room for the longest text the parameter's values show; the parameter's range becomes the
+    // field's.
     void reserveWidthFor(const Catalogue& catalogue, int parameter);
+    // The range of values, for a screen reader; a field without one only shows its text.
+    void setRange(int minimum, int maximum);
+    [[nodiscard]] bool hasRange() const { return m_hasRange; }
+    [[nodiscard]] int minimum() const { return m_minimum; }
+    [[nodiscard]] int maximum() const { return m_maximum; }
+    // Shows a value's text; a screen reader hears of the change.
+    void setValue(int value, const QString& text);
+    [[nodiscard]] int value() const { return m_value; }
+    // Whether the field is a control (its gestures change something) that Tab reaches.
+    [[nodiscard]] bool isControl() const;
     // The width the field's own texts need in its current font.
     [[nodiscard]] int naturalWidth() const { return m_natural; }
     // A column of fields shares one width; 0 lets the field take its natural width.
@@ -54,6 +65,10 @@ signals:
     void pressed(Qt::MouseButton button);
     void clicked();
     void doubleClicked();
+    // The field took the keyboard focus from Tab, Backtab or a shortcut, not from the mouse.
+    void focusedByKeyboard();
+    // A screen reader set a value (within the range).
+    void valueRequested(int value);
 
 protected:
     bool event(QEvent* event) override;
@@ -61,6 +76,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -83,6 +101,10 @@ private:
     bool m_leftDown = false;
     Gestures m_gestures;
     bool m_telling = false;
+    bool m_hasRange = false;
+    int m_minimum = 0;
+    int m_maximum = 0;
+    int m_value = 0;
 };
 
 } // namespace veltrix
