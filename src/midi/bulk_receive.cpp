@@ -149,6 +149,7 @@ void BulkReceiveEngine::start() {
     }
     m_job.pending.reset();
     m_job.awaited.reset();
+    m_job.replyInUs.reset();
     m_job.dumpIn = false;
     m_job.lastDump.reset();
     m_job.modelUnchecked = true;
@@ -231,7 +232,15 @@ void BulkReceiveEngine::scheduleRequest(std::uint8_t code, int field1, int field
     cancelTimer(m_job.pauseTimer);
     m_job.pending = BulkRequest{code, field1, field2};
     m_job.display.waitingFor = "Waiting for " + describeRequest(*m_job.pending);
-    m_job.pauseTimer = m_scheduler.startOneShot(m_job.pauseMs, [this] { pauseEnded(); });
+    // The pause runs from the reply's arrival: storing it and drawing it take place within the
+    // pause instead of adding to it. It never ends sooner than the pause after the reply's last
+    // byte came in, which is what the instrument needs.
+    const std::int64_t pauseUs = std::int64_t{m_job.pauseMs} * kUsPerMs;
+    const std::int64_t delayUs =
+        m_job.replyInUs
+            ? std::max<std::int64_t>(0, *m_job.replyInUs + pauseUs - m_scheduler.nowUs())
+            : pauseUs;
+    m_job.pauseTimer = m_scheduler.startOneShotUs(delayUs, [this] { pauseEnded(); });
 }
 
 void BulkReceiveEngine::pauseEnded() {
@@ -256,6 +265,7 @@ void BulkReceiveEngine::sendRequest(const BulkRequest& request) {
     }
     m_job.awaited = request;
     m_job.dumpIn = false;
+    m_job.replyInUs.reset();
     ++m_job.requestsSent;
     m_job.display.waitingFor = "Waiting for " + describeRequest(request);
     cancelTimer(m_job.replyTimer);
@@ -337,8 +347,9 @@ bool BulkReceiveEngine::awaiting(std::uint8_t code, int field1, int field2) cons
     return running() && m_job.awaited == BulkRequest{code, field1, field2};
 }
 
-// The awaited request is wholly answered.
+// The awaited request is wholly answered, now: the pause before the next request runs from here.
 void BulkReceiveEngine::replyTaken() {
+    m_job.replyInUs = m_scheduler.nowUs();
     if (m_job.retries > 0 && m_job.awaited && m_strays != nullptr) {
         // An earlier copy of the request may be answered yet: that answer is no longer awaited.
         m_strays->expect(*m_job.awaited, m_ctx.state().instrumentModel);
@@ -383,12 +394,12 @@ void BulkReceiveEngine::programDone(int bank, int slot) {
         nameDone(bank, slot);
         return;
     }
-    changed();
     if (slot < kLastSlot) {
         scheduleRequest(opcode::kRequestProgram, bank, slot + 1);
     } else {
         scheduleRequest(opcode::kRequestName, bank, 0);
     }
+    changed();
 }
 
 void BulkReceiveEngine::nameReceived(int bank, int slot) {
@@ -430,8 +441,8 @@ void BulkReceiveEngine::nameReceived(int bank, int slot) {
     setProgress(slot + 1);
     if (slot < kLastSlot) {
         setStatus("Receiving Names " + bankLetter(bank) + " : " + std::to_string(slot + 1));
-        changed();
         scheduleRequest(opcode::kRequestName, bank, slot + 1);
+        changed();
         return;
     }
     nameDone(bank, slot);
@@ -445,9 +456,9 @@ void BulkReceiveEngine::nameDone(int bank, int slot) {
     m_job.lastDump.reset(); // the names phase is over for that bank's Programs
     setProgress(slot + 1);
     if (slot < kLastSlot) {
-        changed();
         scheduleRequest(st.isPoly() ? opcode::kRequestProgram : opcode::kRequestName, bank,
                         slot + 1);
+        changed();
         return;
     }
     if (job != bulkjob::kAllPrograms) {
@@ -458,14 +469,14 @@ void BulkReceiveEngine::nameDone(int bank, int slot) {
     if (bank < kLastProgramBank) {
         setStatus("Receiving Bank " + bankLetter(bank) +
                   " Program: " + std::to_string(kSlotsPerBank));
-        changed();
         scheduleRequest(opcode::kRequestProgram, bank + 1, 0);
+        changed();
         return;
     }
     if (st.isPoly()) {
         st.bulkJob = bulkjob::kAllCombos;
-        changed();
         scheduleRequest(opcode::kRequestCombo, 0, 0);
+        changed();
         return;
     }
     closeFromEngine();
@@ -481,15 +492,15 @@ void BulkReceiveEngine::comboReceived(int bank, int slot) {
     setProgress(slot + 1);
     if (slot < kLastSlot) {
         setStatus("Receiving Bank " + bankLetter(bank) + " Combo: " + std::to_string(slot + 1));
-        changed();
         scheduleRequest(opcode::kRequestCombo, bank, slot + 1);
+        changed();
         return;
     }
     if (job == bulkjob::kAllCombos && bank < kLastComboBank) {
         setStatus("Receiving Bank " + bankLetter(bank) +
                   " Combo: " + std::to_string(kSlotsPerBank));
-        changed();
         scheduleRequest(opcode::kRequestCombo, bank + 1, 0);
+        changed();
         return;
     }
     if (job != bulkjob::kAllCombos) {
@@ -509,8 +520,8 @@ void BulkReceiveEngine::waveReceived(int wave) {
     setProgress(wave + 1);
     if (wave < kLastWave) {
         setStatus("Receiving Wave Shape: " + std::to_string(wave + 1));
-        changed();
         scheduleRequest(opcode::kRequestWave, wave + 1, 0);
+        changed();
         return;
     }
     if (job == bulkjob::kUserWaves) {

@@ -75,6 +75,8 @@ struct ReceiveJob {
     int pauseMs = pacingIntervalMs(0);
     std::optional<BulkRequest> pending; // waiting for the pause to end
     std::optional<BulkRequest> awaited; // sent last, its reply not yet (wholly) in
+    // When the last reply came wholly in (the scheduler's clock): the pause runs from there.
+    std::optional<std::int64_t> replyInUs;
     // The Poly-Veltrix: the awaited Program's dump is in, its name not yet.
     bool dumpIn = false;
     // The Poly-Veltrix: no name has yet come with its dump, so the model is not yet shown.

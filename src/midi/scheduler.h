@@ -7,6 +7,7 @@
 // cable needs finer steps (a MIDI byte takes 0.32 ms), so a scheduler also tells the time and
 // takes one-shot delays in microseconds; a real clock rounds those up to its millisecond.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -47,6 +48,10 @@ public:
     void advance(std::int64_t ms);
     // Runs timers until none is left or maxMs of virtual time has passed.
     void runUntilIdle(std::int64_t maxMs = 24LL * 3600 * 1000);
+    // The caller is busy for us microseconds: the clock moves on and nothing runs meanwhile, as
+    // an event loop runs no timer while its thread works. What came due runs, late, at the next
+    // advance.
+    void spend(std::int64_t us) { m_nowUs += std::max<std::int64_t>(0, us); }
 
     // Whole milliseconds of virtual time passed.
     [[nodiscard]] std::int64_t now() const { return m_nowUs / kUsPerMs; }
