@@ -181,6 +181,18 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
     return nullptr;
 }
 
+// Qt keeps one interface per object from the first time anything asked (a value change, a
+// reader); one made before the widget was described here would go on saying what Qt knows, so it
+// is dropped and made again through the factory.
+void renew(QWidget* widget) {
+    QAccessibleInterface* now = QAccessible::queryAccessibleInterface(widget);
+    if (now == nullptr || dynamic_cast<SliderInterface*>(now) != nullptr ||
+        dynamic_cast<ControlInterface*>(now) != nullptr) {
+        return;
+    }
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(now));
+}
+
 } // namespace
 
 void install() {
@@ -206,6 +218,7 @@ void setSliderValueText(QAbstractSlider* slider, std::function<QString(int)> tex
         QObject::connect(slider, &QObject::destroyed, [slider] { sliderTexts().remove(slider); });
     }
     sliderTexts().insert(slider, std::move(text));
+    renew(slider);
 }
 
 QString sliderValueText(const QAbstractSlider* slider) {
@@ -230,6 +243,7 @@ void nameControl(QWidget* widget, const QString& name, QAccessible::Role role) {
     if (!shows && !(widget->focusPolicy() & Qt::TabFocus)) {
         widget->setFocusPolicy(Qt::StrongFocus);
     }
+    renew(widget);
 }
 
 void setValueText(QWidget* widget, const QString& value) {

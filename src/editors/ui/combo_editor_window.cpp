@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "app/ui/accessibility.h"
 #include "app/ui/theme.h"
 #include "editors/ui/close_or_hide.h"
 #include "editors/ui/combo_zone_displays.h"
@@ -105,7 +106,7 @@ ComboEditorWindow::ComboEditorWindow(EditorContext& context, ComboStore& combos,
     m_edit = new QPushButton(QString::fromLatin1(kEditCaption), this);
     m_edit->setObjectName(QStringLiteral("EditBut"));
     m_edit->setToolTip(QStringLiteral("Show/Hide controls"));
-    m_edit->setFocusPolicy(Qt::NoFocus);
+    m_edit->setAccessibleName(QStringLiteral("Show or hide the controls"));
     connect(m_edit, &QPushButton::clicked, this, [this] { toggleExpanded(); });
     top->addWidget(m_slot);
     top->addWidget(m_name);
@@ -119,6 +120,7 @@ ComboEditorWindow::ComboEditorWindow(EditorContext& context, ComboStore& combos,
     m_markerColumn = new QWidget(this);
     m_markerColumn->setFixedWidth(kMarkerColumnWidth);
     m_marker = new PartMarker(m_markerColumn);
+    accessibility::nameControl(m_marker, QStringLiteral("Current part"), QAccessible::Graphic);
     connect(m_marker, &PartMarker::dragged, this, &ComboEditorWindow::onMarkerDragged);
     m_grid = new QTableWidget(kGridRows, kGridColumns, this);
     m_grid->setObjectName(QStringLiteral("CPGrid"));
@@ -128,8 +130,17 @@ ComboEditorWindow::ComboEditorWindow(EditorContext& context, ComboStore& combos,
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_grid->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the grid; Enter on a cell does what a click does (the arrow keys then step
+    // the setting through the hidden list).
+    m_grid->setFocusPolicy(Qt::StrongFocus);
+    m_grid->setAccessibleName(QStringLiteral("Combo parts"));
     connect(m_grid, &QTableWidget::cellClicked, this, &ComboEditorWindow::onGridClicked);
+    accessibility::onEnter(m_grid, [this](const QModelIndex& i) {
+        onGridClicked(i.row(), i.column());
+        if (m_listSetting >= 0) {
+            m_hiddenList->setFocus(Qt::OtherFocusReason);
+        }
+    });
     connect(m_grid, &QWidget::customContextMenuRequested, this, &ComboEditorWindow::onGridMenu);
     gridRow->addWidget(m_markerColumn);
     gridRow->addWidget(m_grid, 1);
@@ -147,6 +158,8 @@ ComboEditorWindow::ComboEditorWindow(EditorContext& context, ComboStore& combos,
     m_hiddenList->setGeometry(kHiddenListOffset, kHiddenListOffset, kHiddenListSize,
                               kHiddenListSize);
     m_hiddenList->setFocusPolicy(Qt::ClickFocus);
+    m_hiddenList->setAccessibleName(QStringLiteral("Values of the selected setting"));
+    accessibility::setReachedThrough(m_hiddenList);
     connect(m_hiddenList, &QListWidget::currentRowChanged, this,
             &ComboEditorWindow::onListPosition);
 
@@ -171,6 +184,8 @@ QWidget* ComboEditorWindow::buildExpandedArea() {
     theme::setSection(keys, theme::Section::Controls);
     auto* keysLayout = new QVBoxLayout(keys);
     m_keyZones = new KeyZoneDisplay(keys);
+    // The zones' pictures; the grid's key and velocity columns change the same values.
+    accessibility::nameControl(m_keyZones, QStringLiteral("Keyboard Zones"), QAccessible::Graphic);
     connect(m_keyZones, &KeyZoneDisplay::dragged, this,
             [this](int part, ZoneHandle handle, int key) {
                 onZoneDragged(combo::kLowKey, part, handle, key);
@@ -183,6 +198,7 @@ QWidget* ComboEditorWindow::buildExpandedArea() {
     theme::setSection(vels, theme::Section::Controls);
     auto* velsLayout = new QVBoxLayout(vels);
     m_velZones = new VelocityZoneDisplay(vels);
+    accessibility::nameControl(m_velZones, QStringLiteral("Velocity Zones"), QAccessible::Graphic);
     connect(m_velZones, &VelocityZoneDisplay::dragged, this,
             [this](int part, ZoneHandle handle, int velocity) {
                 onZoneDragged(combo::kLowVelocity, part, handle, velocity);
@@ -202,6 +218,11 @@ QWidget* ComboEditorWindow::buildExpandedArea() {
         m_sliders[i] = new QSlider(Qt::Horizontal, sliders);
         m_sliders[i]->setObjectName(indexed("PartSlider", p + 1));
         m_sliders[i]->setMinimumWidth(theme::metrics().sliderMinimumLength * 3 / 2);
+        m_sliders[i]->setFocusPolicy(Qt::StrongFocus);
+        m_sliders[i]->setAccessibleName(QStringLiteral("Part %1").arg(p + 1));
+        accessibility::setSliderValueText(m_sliders[i], [this](int v) {
+            return m_selected >= 0 ? latin1(shortText(m_selected, v)) : QString::number(v);
+        });
         theme::makePlayable(m_sliders[i]);
         connect(m_sliders[i], &QSlider::valueChanged, this,
                 [this, p](int v) { onPartSlider(p, v); });
@@ -227,6 +248,10 @@ QWidget* ComboEditorWindow::buildExpandedArea() {
         auto* picture = new OnOffPicture(sync);
         picture->setObjectName(indexed(flag < kPartCount ? "PrgSync" : "SeqSync", part + 1));
         picture->setToolTip(syncTooltip(part));
+        picture->setAccessibleName(QStringLiteral("%1 Part %2")
+                                       .arg(flag < kPartCount ? QStringLiteral("Program Edit Sync")
+                                                              : QStringLiteral("Sequencer Edit Sync"))
+                                       .arg(part + 1));
         picture->setOn(m_programs.partLink(flag));
         connect(picture, &OnOffPicture::clicked, this, [this, flag] { toggleSync(flag); });
         m_sync[static_cast<std::size_t>(flag)] = picture;
@@ -405,6 +430,8 @@ void ComboEditorWindow::selectSetting(int setting) {
         const auto i = static_cast<std::size_t>(p);
         m_sliderCaptions[i]->setText(latin1(info.name) + QLatin1Char(' ') + QString::number(p + 1) +
                                      QLatin1Char(' '));
+        m_sliders[i]->setAccessibleName(m_sliderCaptions[i]->text().trimmed());
+        m_values[i]->setAccessibleName(m_sliderCaptions[i]->text().trimmed());
         m_sliders[i]->setRange(info.minimum, info.maximum);
         m_sliders[i]->setPageStep(std::max(1, (info.maximum - info.minimum + 1) / 8));
         m_sliders[i]->setValue(stored(p, setting));

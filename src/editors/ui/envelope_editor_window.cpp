@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "app/ui/accessibility.h"
 #include "app/ui/pick_menu.h"
 #include "app/ui/slider_feel.h"
 #include "app/ui/theme.h"
@@ -69,6 +70,9 @@ void EnvelopeEditorWindow::build() {
     outer->setContentsMargins(8, 8, 8, 8);
     outer->setSpacing(6);
     m_drawing = new EnvelopeDrawing;
+    // The sliders under the drawing change the same values from the keyboard.
+    accessibility::nameControl(m_drawing, spokenCaption() + QStringLiteral(" drawing"),
+                               QAccessible::Graphic);
     connect(m_drawing, &EnvelopeDrawing::handleDragged, this,
             &EnvelopeEditorWindow::onHandleDragged);
     connect(m_drawing, &EnvelopeDrawing::handleReleased, this, [this] { UpdateSndMEnv(); });
@@ -105,6 +109,9 @@ void EnvelopeEditorWindow::build() {
     m_groupSlider = new QSlider(Qt::Horizontal);
     m_groupSlider->setObjectName(QStringLiteral("HSlider1"));
     m_groupSlider->setToolTip(QStringLiteral("Group Time Slider"));
+    m_groupSlider->setAccessibleName(QStringLiteral("Group Time"));
+    m_groupSlider->setFocusPolicy(Qt::StrongFocus);
+    accessibility::setKeyboardSteps(m_groupSlider);
     m_groupSlider->setRange(0, kGroupSliderMaximum);
     m_groupSlider->setValue(0);
     m_groupSlider->installEventFilter(this);
@@ -126,6 +133,10 @@ void EnvelopeEditorWindow::build() {
     outer->addLayout(bottom);
 }
 
+QString EnvelopeEditorWindow::spokenCaption() const {
+    return latin1(m_kind.caption).trimmed();
+}
+
 QWidget* EnvelopeEditorWindow::buildRow(const std::string& caption, int p) {
     Controls& c = m_controls[p];
     auto* row = new QWidget;
@@ -142,6 +153,8 @@ QWidget* EnvelopeEditorWindow::buildRow(const std::string& caption, int p) {
     c.field = new ValueField;
     c.field->setObjectName(QStringLiteral("qSp_%1").arg(p));
     c.field->reserveWidthFor(m_ctx.catalogue, p);
+    const QString name = spokenCaption() + QLatin1Char(' ') + latin1(caption);
+    c.field->setAccessibleName(name);
     h->addWidget(c.label);
     h->addWidget(c.field);
     const bool pressGesture = m_kind.destination.has_value();
@@ -167,6 +180,13 @@ QWidget* EnvelopeEditorWindow::buildRow(const std::string& caption, int p) {
     c.slider->setObjectName(QStringLiteral("qSv_%1").arg(p));
     c.slider->setRange(m_ctx.catalogue.minimum(p), m_ctx.catalogue.maximum(p));
     c.slider->setMinimumWidth(std::max(kSliderMinimumWidth, theme::metrics().sliderMinimumLength));
+    c.slider->setAccessibleName(name);
+    c.slider->setFocusPolicy(Qt::StrongFocus);
+    accessibility::setKeyboardSteps(c.slider);
+    accessibility::setSliderValueText(c.slider, [this, p](int v) {
+        const auto text = m_ctx.catalogue.textOfValue(p, v);
+        return text ? latin1(*text) : QString::number(v);
+    });
     theme::makePlayable(c.slider);
     c.slider->installEventFilter(this);
     connect(c.slider, &QSlider::valueChanged, this, [this, p](int v) { onSliderChanged(p, v); });

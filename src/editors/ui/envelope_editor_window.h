@@ -64,6 +64,8 @@ private:
     };
 
     void build();
+    // The window's caption without its trailing blank, the first word of every control's name.
+    [[nodiscard]] QString spokenCaption() const;
     QWidget* buildRow(const std::string& caption, int parameter);
     [[nodiscard]] int storedValue(int parameter) const;
     // Sliders and value fields from the edit buffer, sending nothing.

@@ -49,6 +49,13 @@ QVariant InternalWavesModel::data(const QModelIndex& index, int role) const {
         bold.setBold(true);
         return bold;
     }
+    if (role == Qt::AccessibleTextRole) {
+        // The row whole: "Wave 17 SAW".
+        return QStringLiteral("Wave %1 %2")
+            .arg(index.row() + 1)
+            .arg(QString::fromLatin1(
+                m_catalogue.textOfValueOrNoText(kOsc3Shape, index.row()).c_str()));
+    }
     if (role != Qt::DisplayRole) {
         return {};
     }

@@ -158,6 +158,11 @@ void MainSettingsWindow::addChoiceField(int index, const QString& text, int row,
     ValueField* f = addField(index, widest);
     f->setCursor(Qt::PointingHandCursor);
     f->setGestures(ValueField::Gesture::ClickOpensList);
+    QString name = text.trimmed();
+    if (name.endsWith(QLatin1Char(':'))) {
+        name.chop(1);
+    }
+    f->setAccessibleName(name);
     connect(f, &ValueField::clicked, this,
             [this, f, menu] { menu->popup(f->mapToGlobal(QPoint(0, f->height()))); });
     grid->addWidget(c, row, 0);

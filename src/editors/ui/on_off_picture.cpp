@@ -1,8 +1,10 @@
 #include "editors/ui/on_off_picture.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "app/ui/accessibility.h"
 #include "app/ui/theme.h"
 
 namespace veltrix {
@@ -11,6 +13,8 @@ OnOffPicture::OnOffPicture(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     theme::setFontRole(this, theme::Font::Value);
+    accessibility::nameControl(this, QStringLiteral("On/Off"), QAccessible::CheckBox);
+    accessibility::setValueText(this, QStringLiteral("Off"));
 }
 
 QSize OnOffPicture::sizeHint() const {
@@ -22,6 +26,7 @@ QSize OnOffPicture::sizeHint() const {
 void OnOffPicture::setOn(bool on) {
     if (m_on != on) {
         m_on = on;
+        accessibility::setValueText(this, on ? QStringLiteral("On") : QStringLiteral("Off"));
         update();
     }
 }
@@ -46,6 +51,8 @@ void OnOffPicture::paintEvent(QPaintEvent*) {
         s == theme::Section::None ? palette().highlight().color() : theme::sectionAccent(s);
     p.setPen(QPen(m_down ? accent : theme::colour(Colour::SliderHandleOutline), m_down ? 2 : 1));
     p.drawRect(box);
+    p.end();
+    accessibility::paintFocusMark(this);
 }
 
 void OnOffPicture::mousePressEvent(QMouseEvent* event) {
@@ -66,6 +73,25 @@ void OnOffPicture::mouseReleaseEvent(QMouseEvent* event) {
     if (rect().contains(event->pos())) {
         emit clicked();
     }
+}
+
+void OnOffPicture::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void OnOffPicture::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void OnOffPicture::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 } // namespace veltrix

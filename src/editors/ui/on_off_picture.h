@@ -1,7 +1,8 @@
 #pragma once
 
 // A two-state picture for the on/off parameters: a click reports itself; the owner decides the
-// new state. While the mouse button is down the picture shows a border.
+// new state. While the mouse button is down the picture shows a border. With the keyboard focus
+// it shows the focus mark, and Space reports a click; a screen reader hears a check box.
 
 #include <QWidget>
 
@@ -23,6 +24,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     bool m_on = false;

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,9 +20,11 @@
 #include <QStyleOptionGroupBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "app/ui/accessibility.h"
 #include "app/ui/pick_menu.h"
 #include "app/ui/slider_feel.h"
 #include "app/ui/theme.h"
@@ -167,6 +170,7 @@ void ProgramEditorWindow::buildWindow() {
         }
     }
     m_scroll->setWidget(m_content);
+    m_scroll->setAccessibleName(QStringLiteral("Program parameters"));
 
     // Inline boxes live on the page so that they scroll with the field they cover.
     m_valueBox = new QLineEdit(m_content);
@@ -196,12 +200,122 @@ void ProgramEditorWindow::buildWindow() {
     m_hiddenList->setGeometry(kHiddenListOffset, kHiddenListOffset, kHiddenListSize,
                               kHiddenListSize);
     m_hiddenList->setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches the value fields; the arrow keys on a focused field step this list.
+    m_hiddenList->setAccessibleName(QStringLiteral("Values of the selected parameter"));
+    accessibility::setReachedThrough(m_hiddenList);
     connect(m_hiddenList, &QListWidget::currentRowChanged, this,
             &ProgramEditorWindow::onListPosition);
 
+    nameControls();
+    orderTabs();
     setMinimumSize(kMinimumWindowSize);
     applyScale(1.0);
     arrange(kFewestColumns);
+}
+
+namespace {
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string joined(const std::string& a, const std::string& b) {
+    return a.empty() ? b : b.empty() ? a : a + ' ' + b;
+}
+} // namespace
+
+void ProgramEditorWindow::nameControls() {
+    for (const LayoutGroup& group : programEditorGroups()) {
+        for (std::size_t column = 0; column < group.columns.size(); ++column) {
+            const std::string prefix =
+                column < group.columnCaptions.size()
+                    ? joined(group.caption, group.columnCaptions[column])
+                    : group.caption;
+            for (const LayoutRow& row : group.columns[column]) {
+                std::string rowCaption;
+                for (const LayoutField& field : row) {
+                    std::string caption = trimmed(field.caption);
+                    // A field without caption is the destination of its row's amount.
+                    if (caption.empty()) {
+                        caption = joined(rowCaption, "Destination");
+                    } else {
+                        rowCaption = caption;
+                    }
+                    const QString name = latin1(joined(prefix, caption));
+                    const int p = field.parameter;
+                    Controls& c = m_controls[static_cast<std::size_t>(p)];
+                    if (c.field != nullptr) {
+                        c.field->setAccessibleName(name);
+                        connect(c.field, &ValueField::focusedByKeyboard, this, [this, p] {
+                            closeNameBox();
+                            fillValueList(p);
+                            select(p);
+                        });
+                        connect(c.field, &ValueField::valueRequested, this, [this, p](int v) {
+                            apply(p, v);
+                            moveSliderQuietly(p, v);
+                        });
+                    }
+                    if (c.onOff != nullptr) {
+                        accessibility::nameControl(c.onOff, name, QAccessible::CheckBox);
+                    }
+                    if (c.slider != nullptr) {
+                        c.slider->setAccessibleName(name);
+                        accessibility::setKeyboardSteps(c.slider);
+                        accessibility::setSliderValueText(c.slider, [this, p](int v) {
+                            const auto text = m_ctx.catalogue.textOfValue(p, v);
+                            return text ? latin1(*text) : QString::number(v);
+                        });
+                    }
+                    if (c.wave != nullptr) {
+                        accessibility::nameControl(c.wave, latin1(joined(prefix, "Wave Shape")),
+                                                   QAccessible::PushButton);
+                    }
+                }
+            }
+        }
+    }
+}
+
+void ProgramEditorWindow::orderTabs() {
+    // The header, then each group as the page reads, each row's controls left to right.
+    QList<QWidget*> chain{m_namePanel, m_findSimilar};
+    const auto& groups = programEditorGroups();
+    std::vector<int> order = m_order;
+    for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
+        if (std::find(order.begin(), order.end(), g) == order.end()) {
+            order.push_back(g);
+        }
+    }
+    for (const int g : order) {
+        const LayoutGroup& group = groups[static_cast<std::size_t>(g)];
+        for (const auto& column : group.columns) {
+            for (const LayoutRow& row : column) {
+                for (const LayoutField& field : row) {
+                    const Controls& c = m_controls[static_cast<std::size_t>(field.parameter)];
+                    for (QWidget* w : {static_cast<QWidget*>(c.wave),
+                                       c.onOff != nullptr ? static_cast<QWidget*>(c.onOff)
+                                                          : static_cast<QWidget*>(c.field),
+                                       static_cast<QWidget*>(c.slider)}) {
+                        if (w != nullptr) {
+                            chain.append(w);
+                        }
+                    }
+                }
+            }
+        }
+        if (group.stepCells && m_steps != nullptr) {
+            for (int step = 0; step < kStepCount; ++step) {
+                chain.append(m_steps->cell(step));
+            }
+        }
+    }
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    }
 }
 
 void ProgramEditorWindow::buildHeader() {
@@ -226,6 +340,9 @@ void ProgramEditorWindow::buildHeader() {
     m_namePanel->setBackgroundRole(QPalette::Base);
     m_namePanel->setForegroundRole(QPalette::Text);
     m_namePanel->setToolTip(QStringLiteral("Click to rename"));
+    // Enter on the focused name opens the box as a click does.
+    m_namePanel->setFocusPolicy(Qt::StrongFocus);
+    m_namePanel->setAccessibleName(QStringLiteral("Program name"));
     m_namePanel->setCursor(Qt::IBeamCursor);
     m_namePanel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_namePanel->installEventFilter(this);
@@ -751,7 +868,7 @@ void ProgramEditorWindow::refreshParameter(int p, int v, bool) {
     Controls& c = m_controls[static_cast<std::size_t>(p)];
     if (c.field != nullptr) {
         if (const auto text = m_ctx.catalogue.textOfValue(p, v)) {
-            c.field->setText(latin1(*text));
+            c.field->setValue(v, latin1(*text));
         }
     }
     // The slider follows every stored value, not only received ones: an edit made in another
@@ -860,20 +977,22 @@ void ProgramEditorWindow::onSliderChanged(int p, int v) {
     apply(p, v);
 }
 
+void ProgramEditorWindow::fillValueList(int p) {
+    DisplayOnlyScope quiet(m_ctx.state());
+    m_listParameter = p;
+    m_hiddenList->clear();
+    if (const auto texts = m_ctx.catalogue.valueTexts(p)) {
+        for (const auto& t : *texts) {
+            m_hiddenList->addItem(latin1(t));
+        }
+    }
+    m_hiddenList->setCurrentRow(currentValue(p));
+}
+
 void ProgramEditorWindow::onFieldPressed(int p, Qt::MouseButton button) {
     if (button == Qt::LeftButton) {
         closeNameBox();
-        {
-            DisplayOnlyScope quiet(m_ctx.state());
-            m_listParameter = p;
-            m_hiddenList->clear();
-            if (const auto texts = m_ctx.catalogue.valueTexts(p)) {
-                for (const auto& t : *texts) {
-                    m_hiddenList->addItem(latin1(t));
-                }
-            }
-            m_hiddenList->setCurrentRow(currentValue(p));
-        }
+        fillValueList(p);
         m_hiddenList->setFocus(Qt::MouseFocusReason);
         select(p);
     } else if (button == Qt::RightButton && parameterKind(p) == ParameterKind::Slider) {
@@ -1067,6 +1186,31 @@ bool ProgramEditorWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_namePanel && type == QEvent::MouseButtonRelease) {
         openNameBox();
         return true;
+    }
+    if (watched == m_namePanel && type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            openNameBox();
+            return true;
+        }
+        return false;
+    }
+    if (auto* field = qobject_cast<ValueField*>(watched);
+        field != nullptr && type == QEvent::KeyPress && m_listParameter >= 0 &&
+        m_controls[static_cast<std::size_t>(m_listParameter)].field == field) {
+        // The focused field steps its value as the hidden list does after a click.
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            QCoreApplication::sendEvent(m_hiddenList, event);
+            return true;
+        default:
+            return false;
+        }
     }
     if (auto* box = qobject_cast<QGroupBox*>(watched); box != nullptr &&
                                                        type == QEvent::MouseButtonRelease &&

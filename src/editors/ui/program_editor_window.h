@@ -114,6 +114,12 @@ private:
     int addRows(Panel& panel, int row, int column, const std::vector<LayoutField>& fields);
     void buildControls(int parameter, const std::string& caption);
     void watchHover(QWidget* control, int parameter);
+    // Names every control for a screen reader (group, column and row caption) and puts the Tab
+    // order in the page's reading order, group by group.
+    void nameControls();
+    void orderTabs();
+    // What a left press on a value field does to the hidden list, without moving the focus.
+    void fillValueList(int parameter);
 
     // Layout: the groups in reading order are split into columns (the sequencer spans the
     // last two at the bottom); the arrangement and scale that fill the window best are chosen

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "app/ui/accessibility.h"
 #include "app/ui/theme.h"
 #include "editors/ui/value_field.h"
 #include "instrument/catalogue.h"
@@ -49,6 +51,8 @@ void SequencerFunctionsWindow::build() {
         auto* b = new QPushButton(QStringLiteral("Seq %1").arg(r + 1));
         b->setObjectName(QStringLiteral("SeqRow_%1").arg(r));
         b->setCheckable(true);
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->setAccessibleName(QStringLiteral("Sequence %1").arg(r + 1));
         rowGroup->addButton(b, r);
         rows->addWidget(b);
         m_rowButtons[static_cast<std::size_t>(r)] = b;
@@ -68,6 +72,11 @@ void SequencerFunctionsWindow::build() {
         theme::setFontRole(label, theme::Font::Caption);
         widget = new QListWidget;
         widget->setObjectName(QString::fromLatin1(name));
+        // "Chords:" reads as "Chords"; Enter applies the current row as a click does.
+        widget->setAccessibleName(caption.chopped(caption.endsWith(QLatin1Char(':')) ? 1 : 0));
+        widget->setAccessibleDescription(
+            QStringLiteral("A click or Enter applies it to the chosen sequence"));
+        widget->installEventFilter(this);
         column->addWidget(label);
         column->addWidget(widget, 1);
         return column;
@@ -101,6 +110,9 @@ void SequencerFunctionsWindow::build() {
     m_scale = new QSlider(Qt::Vertical);
     m_scale->setObjectName(QStringLiteral("RelativeScale"));
     m_scale->setToolTip(QStringLiteral("Relative Scale"));
+    m_scale->setAccessibleName(QStringLiteral("Relative Scale"));
+    m_scale->setFocusPolicy(Qt::StrongFocus);
+    m_scaleField->setAccessibleName(QStringLiteral("Scale note"));
     m_scale->setRange(0, kScaleMaximum);
     m_scale->setValue(kScaleStart);
     m_scale->setMinimumHeight(m.sliderMinimumLength);
@@ -129,10 +141,15 @@ void SequencerFunctionsWindow::build() {
         slider->setObjectName(QString::fromLatin1(name));
         slider->setRange(0, kLastStep);
         slider->setMinimumWidth(m.sliderMinimumLength);
+        slider->setAccessibleName(caption);
+        slider->setFocusPolicy(Qt::StrongFocus);
+        // Steps count from 1 on the screen.
+        accessibility::setSliderValueText(slider, [](int v) { return QString::number(v + 1); });
         theme::makePlayable(slider);
         field = new ValueField;
         field->setObjectName(QString::fromLatin1(name) + QStringLiteral("Value"));
         field->setGestures(ValueField::Gesture::SliderBeside);
+        field->setAccessibleName(caption);
         field->setMinimumWidth(m.sliderThickness * 2);
         ranges->addWidget(label, row, 0);
         ranges->addWidget(field, row, 1);
@@ -196,6 +213,15 @@ void SequencerFunctionsWindow::updateUndo() {
 
 bool SequencerFunctionsWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if ((watched == m_chords || watched == m_functionList) && type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* list = static_cast<QListWidget*>(watched);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && list->currentItem() != nullptr) {
+            emit list->itemClicked(list->currentItem());
+            return true;
+        }
+        return false;
+    }
     if (watched == m_scale &&
         (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Wheel)) {
         m_functions.pressScale(m_scale->value());

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -21,6 +22,7 @@
 
 #include <numeric>
 
+#include "app/ui/accessibility.h"
 #include "app/ui/pick_menu.h"
 #include "app/ui/theme.h"
 #include "editors/ui/close_or_hide.h"
@@ -120,6 +122,7 @@ void SequencerWindow::build() {
     m_menuBar = menuBar;
 
     auto* scroll = new QScrollArea(this);
+    scroll->setAccessibleName(QStringLiteral("Sequencer page"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     outer->addWidget(scroll);
@@ -149,6 +152,9 @@ void SequencerWindow::build() {
     m_hiddenList->setGeometry(kHiddenListOffset, kHiddenListOffset, kHiddenListSize,
                               kHiddenListSize);
     m_hiddenList->setFocusPolicy(Qt::ClickFocus);
+    // The step sliders take the keyboard; this list serves the captions' clicks.
+    m_hiddenList->setAccessibleName(QStringLiteral("Values of the selected step"));
+    accessibility::setReachedThrough(m_hiddenList);
     connect(m_hiddenList, &QListWidget::currentRowChanged, this, &SequencerWindow::onListPosition);
     resize(sizeHint());
 }
@@ -183,6 +189,11 @@ QWidget* SequencerWindow::buildTransport() {
                       std::function<void()> action) {
         auto* b = new QToolButton(bar);
         b->setObjectName(QString::fromLatin1(name));
+        // The tip without its key: "Sequencer Start".
+        QString spoken = tip.left(tip.indexOf(QLatin1String(" (")));
+        spoken.replace(QLatin1String("Seqencer"), QLatin1String("Sequencer"));
+        b->setAccessibleName(spoken);
+        b->setFocusPolicy(Qt::StrongFocus);
         b->setIcon(theme::icon(QString::fromLatin1(iconName)));
         b->setIconSize(QSize(icon, icon));
         b->setToolTip(tip);
@@ -208,6 +219,7 @@ QWidget* SequencerWindow::buildTransport() {
     auto* resetSolo = new QPushButton(QStringLiteral("Reset Solo / Mute"), bar);
     resetSolo->setObjectName(QStringLiteral("ResetSolo"));
     resetSolo->setToolTip(QStringLiteral("Reset Solo and Mutes"));
+    resetSolo->setAccessibleName(QStringLiteral("Reset Solo and Mutes"));
     connect(resetSolo, &QPushButton::clicked, this, &SequencerWindow::resetSoloMute);
     row->addWidget(resetSolo);
     row->addStretch(1);
@@ -235,6 +247,7 @@ QWidget* SequencerWindow::buildSteps() {
         auto* solo = new LampButton(QStringLiteral("S"));
         solo->setObjectName(QStringLiteral("Solo_%1").arg(c));
         solo->setToolTip(QStringLiteral("Solo"));
+        solo->setAccessibleName(QStringLiteral("Solo Step %1").arg(c + 1));
         connect(solo, &LampButton::clicked, this, [this, c] { toggleSolo(c); });
         m_solo[static_cast<std::size_t>(c)] = solo;
         layout->addWidget(solo, 0, c + 1);
@@ -257,6 +270,8 @@ QWidget* SequencerWindow::buildSteps() {
         row.shift = new QSlider(Qt::Vertical);
         row.shift->setObjectName(QStringLiteral("HSUD_%1").arg(r));
         row.shift->setToolTip(QStringLiteral("Shift Steps up/down"));
+        row.shift->setAccessibleName(QStringLiteral("Sequence %1 Shift Steps").arg(r + 1));
+        row.shift->setFocusPolicy(Qt::StrongFocus);
         row.shift->setRange(0, kShiftMaximum);
         row.shift->setValue(kShiftStart);
         theme::makePlayable(row.shift);
@@ -302,15 +317,18 @@ QWidget* SequencerWindow::buildRowControls(int r) {
     Parameter& dest = addParameter(p, false);
     dest.field->setCursor(Qt::PointingHandCursor);
     dest.field->setToolTip(QStringLiteral("Sequence %1 destination").arg(r + 1));
+    dest.field->setAccessibleName(QStringLiteral("Sequence %1 Destination").arg(r + 1));
     grid->addWidget(dest.field, 1, 0, 1, 2, Qt::AlignLeft);
 
     auto* reset = new QPushButton(QStringLiteral("Reset"));
     reset->setObjectName(QStringLiteral("RowReset_%1").arg(r));
     reset->setToolTip(QStringLiteral("0 / OFF"));
+    reset->setAccessibleName(QStringLiteral("Reset Sequence %1").arg(r + 1));
     connect(reset, &QPushButton::clicked, this, [this, r] { resetRow(r); });
     auto* function = new QPushButton(QStringLiteral("Function"));
     function->setObjectName(QStringLiteral("RowFunction_%1").arg(r));
     function->setToolTip(QStringLiteral("Sequencer Functions for sequence %1").arg(r + 1));
+    function->setAccessibleName(function->toolTip());
     connect(function, &QPushButton::clicked, this, [this, r] {
         if (m_hooks.openFunctions) {
             m_hooks.openFunctions(r);
@@ -322,12 +340,15 @@ QWidget* SequencerWindow::buildRowControls(int r) {
     row.mute = new LampButton(QStringLiteral("MUTE"));
     row.mute->setObjectName(QStringLiteral("Mute_%1").arg(r));
     row.mute->setToolTip(QStringLiteral("Mute Sequence %1").arg(r + 1));
+    row.mute->setAccessibleName(row.mute->toolTip());
     connect(row.mute, &LampButton::clicked, this, [this, r] { toggleMute(r); });
     grid->addWidget(row.mute, 3, 0);
 
     row.rotate = new QSlider(Qt::Horizontal);
     row.rotate->setObjectName(QStringLiteral("HSLR_%1").arg(r));
     row.rotate->setToolTip(QStringLiteral(" Steps value <->"));
+    row.rotate->setAccessibleName(QStringLiteral("Sequence %1 Rotate").arg(r + 1));
+    row.rotate->setFocusPolicy(Qt::StrongFocus);
     row.rotate->setRange(0, kRotateMaximum);
     row.rotate->setMinimumWidth(theme::metrics().sliderMinimumLength / 2);
     theme::makePlayable(row.rotate);
@@ -362,6 +383,12 @@ QWidget* SequencerWindow::buildStepCell(int step) {
     slider->setMinimumHeight(theme::metrics().sliderMinimumLength);
     slider->setFocusPolicy(Qt::StrongFocus);
     slider->setProperty("step", step);
+    slider->setAccessibleName(slider->toolTip());
+    accessibility::setKeyboardSteps(slider);
+    accessibility::setSliderValueText(slider, [this, step](int value) {
+        const auto text = m_ctx.catalogue.textOfValue(kFirstStepParameter + step, value);
+        return text ? latin1(*text) : QString::number(value);
+    });
     theme::makePlayable(slider);
     slider->installEventFilter(this);
     connect(slider, &QSlider::valueChanged, this,
@@ -369,6 +396,10 @@ QWidget* SequencerWindow::buildStepCell(int step) {
     auto* caption = new SequencerStepCaption;
     caption->setObjectName(QStringLiteral("qSH_%1").arg(step));
     caption->setToolTip(slider->toolTip());
+    // The slider above steps the same value from the keyboard.
+    accessibility::nameControl(caption, slider->toolTip() + QStringLiteral(" value"),
+                               QAccessible::StaticText);
+    accessibility::setReachedThrough(caption);
     connect(caption, &SequencerStepCaption::pressed, this,
             [this, step](Qt::MouseButton b) { onCaptionPressed(step, b); });
     connect(caption, &SequencerStepCaption::doubleClicked, this, [this, step, r] {
@@ -407,6 +438,12 @@ SequencerWindow::Parameter& SequencerWindow::addParameter(int p, bool withSlider
     parameter.slider->setRange(m_ctx.catalogue.minimum(p), m_ctx.catalogue.maximum(p));
     parameter.slider->setMinimumWidth(kParameterSliderMinimumWidth);
     parameter.slider->setToolTip(latin1(m_ctx.catalogue.name(p)));
+    parameter.slider->setFocusPolicy(Qt::StrongFocus);
+    accessibility::setKeyboardSteps(parameter.slider);
+    accessibility::setSliderValueText(parameter.slider, [this, p](int v) {
+        const auto text = m_ctx.catalogue.textOfValue(p, v);
+        return text ? latin1(*text) : QString::number(v);
+    });
     theme::makePlayable(parameter.slider);
     connect(parameter.slider, &QSlider::valueChanged, this, [this, p](int v) {
         if (!m_ctx.state().displayOnly) {
@@ -426,6 +463,10 @@ QWidget* SequencerWindow::buildParameters() {
         caption->setObjectName(QStringLiteral("qSd_%1").arg(p));
         theme::setFontRole(caption, theme::Font::Caption);
         const Parameter& parameter = addParameter(p, slider);
+        parameter.field->setAccessibleName(text);
+        if (parameter.slider != nullptr) {
+            parameter.slider->setAccessibleName(text);
+        }
         grid->addWidget(caption, row, 0);
         grid->addWidget(parameter.field, row, 1, Qt::AlignLeft);
         if (parameter.slider != nullptr) {
@@ -470,6 +511,9 @@ QWidget* SequencerWindow::buildTemplates() {
     m_templateGrid = new QTableView;
     m_templateGrid->setObjectName(QStringLiteral("SequenceTemplates"));
     m_templateGrid->setToolTip(QStringLiteral("Double-Click to Apply sequence"));
+    m_templateGrid->setAccessibleName(QStringLiteral("Sequence templates"));
+    m_templateGrid->setAccessibleDescription(
+        QStringLiteral("Enter or a double-click applies the template to the selected sequence"));
     m_templateGrid->setModel(m_templates);
     m_templateGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_templateGrid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -479,6 +523,7 @@ QWidget* SequencerWindow::buildTemplates() {
     m_templateGrid->horizontalHeader()->setStretchLastSection(true);
     m_templateGrid->setColumnWidth(0, kTemplatePositionWidth);
     m_templateGrid->setMinimumHeight(kTemplateGridMinimumHeight);
+    m_templateGrid->installEventFilter(this);
     connect(m_templateGrid, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { applyTemplate(index.row()); });
     v->addWidget(m_templateGrid, 1);
@@ -489,6 +534,7 @@ QWidget* SequencerWindow::buildTemplates() {
         auto* bank = new QPushButton(QString::number(b + 1));
         bank->setObjectName(QStringLiteral("TemplateBank_%1").arg(b + 1));
         bank->setToolTip(QStringLiteral("Load From Bank"));
+        bank->setAccessibleName(QStringLiteral("Load Templates From Bank %1").arg(b + 1));
         const QFontMetrics fm(bank->font());
         bank->setFixedWidth(fm.horizontalAdvance(QStringLiteral("00")) + 16);
         connect(bank, &QPushButton::clicked, this, [this, b] { loadBank(b); });
@@ -499,6 +545,7 @@ QWidget* SequencerWindow::buildTemplates() {
     auto* file = new QPushButton(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("TemplateFile"));
     file->setToolTip(QStringLiteral("Load /Save From File"));
+    file->setAccessibleName(QStringLiteral("Template File"));
     auto* fileMenu = new QMenu(file);
     fileMenu->setObjectName(QStringLiteral("mnuTemplateFile"));
     auto addItem = [this, fileMenu](const QString& text, const char* name,
@@ -517,6 +564,7 @@ QWidget* SequencerWindow::buildTemplates() {
     auto* add = new QPushButton(QStringLiteral("ADD"));
     add->setObjectName(QStringLiteral("TemplateAdd"));
     add->setToolTip(QStringLiteral("Add current sequence to templates"));
+    add->setAccessibleName(add->toolTip());
     connect(add, &QPushButton::clicked, this, &SequencerWindow::addTemplate);
     buttons->addWidget(add);
     v->addLayout(buttons);
@@ -922,6 +970,16 @@ void SequencerWindow::loadTemplates() {
 
 bool SequencerWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (watched == m_templateGrid && type == QEvent::KeyPress) {
+        // Enter applies the selected template, as a double-click does.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            m_templateGrid->currentIndex().isValid()) {
+            applyTemplate(m_templateGrid->currentIndex().row());
+            return true;
+        }
+        return false;
+    }
     auto* slider = qobject_cast<QSlider*>(watched);
     if (slider == nullptr) {
         return false;

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+#include "app/ui/accessibility.h"
 #include "app/ui/theme.h"
 #include "editors/ui/step_cell.h"
 
@@ -20,9 +21,12 @@ StepArea::StepArea(QWidget* parent) : QWidget(parent) {
     for (int s = 0; s < kStepCount; ++s) {
         auto* c = new StepCell(this);
         c->setObjectName(QStringLiteral("qSH_%1").arg(s));
-        c->setToolTip(QStringLiteral("Seq %1 Step %2")
-                          .arg(s / kStepsPerSequence + 1)
-                          .arg(s % kStepsPerSequence + 1));
+        const QString name = QStringLiteral("Seq %1 Step %2")
+                                 .arg(s / kStepsPerSequence + 1)
+                                 .arg(s % kStepsPerSequence + 1);
+        c->setToolTip(name);
+        // A click opens the sequencer window, as a button would.
+        accessibility::nameControl(c, name, QAccessible::PushButton);
         connect(c, &StepCell::clicked, this, [this, s] { emit cellClicked(s); });
         m_cells[static_cast<std::size_t>(s)] = c;
     }

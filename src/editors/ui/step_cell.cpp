@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "app/ui/accessibility.h"
 #include "app/ui/theme.h"
 
 namespace veltrix {
@@ -13,6 +14,7 @@ StepCell::StepCell(QWidget* parent) : ClickablePicture(parent) {
 void StepCell::setStep(int value, const QString& caption) {
     m_bar = stepBar(value);
     m_caption = caption;
+    accessibility::setValueText(this, caption);
     setVisible(m_bar.kind != StepBarKind::Hidden);
     update();
 }

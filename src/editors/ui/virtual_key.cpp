@@ -82,7 +82,16 @@ int virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
 }
 
 bool passesToControls(int qtKey) {
-    return isListNavigationKey(qtKey) || qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab;
+    switch (qtKey) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return: // the player ignores them; a focused control acts on them
+    case Qt::Key_Enter:
+    case Qt::Key_Menu:
+        return true;
+    default:
+        return isListNavigationKey(qtKey);
+    }
 }
 
 bool isListNavigationKey(int qtKey) {

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 
+#include "app/ui/accessibility.h"
 #include "app/ui/theme.h"
 #include "editors/ui/close_or_hide.h"
 #include "editors/ui/internal_waves_model.h"
@@ -235,6 +236,8 @@ void WaveEditorWindow::buildToolbar() {
         bar->addAction(a);
         if (QWidget* button = bar->widgetForAction(a)) {
             button->setObjectName(QString::fromLatin1(action) + QStringLiteral("Button"));
+            // Tool bar buttons are controls like any other for the keyboard.
+            button->setFocusPolicy(Qt::TabFocus);
         }
     }
 }
@@ -278,6 +281,9 @@ QWidget* WaveEditorWindow::buildCentre() {
     left->addLayout(strip);
 
     m_drawing = new WaveDrawingArea(m_wave);
+    // A picture for a screen reader: the Sample scroll bar reads it point by point.
+    accessibility::nameControl(m_drawing, QStringLiteral("Wave Shape drawing"),
+                               QAccessible::Graphic);
     connect(m_drawing, &WaveDrawingArea::pointerAt, this,
             [this](WaveSpot at) { showStatus(at.x, kWaveTop - at.y); });
     connect(m_drawing, &WaveDrawingArea::strokeFinished, this, [this] { edited(); });
@@ -306,6 +312,8 @@ QWidget* WaveEditorWindow::buildCentre() {
     theme::setFontRole(presetCaption, theme::Font::Caption);
     m_presets = new QListWidget;
     m_presets->setObjectName(QStringLiteral("Presets"));
+    m_presets->setAccessibleName(QStringLiteral("Presets"));
+    accessibility::onEnter(m_presets, [this](const QModelIndex& i) { applyPreset(i.row()); });
     for (int p = 0; p < kWavePresetCount; ++p) {
         m_presets->addItem(latin1(std::string(presetName(static_cast<WavePreset>(p)))));
     }
@@ -324,6 +332,7 @@ QWidget* WaveEditorWindow::buildCentre() {
     auto* sendRow = new QHBoxLayout(send);
     auto* sendButton = new QPushButton(QStringLiteral("     Send To >>>"));
     sendButton->setObjectName(QStringLiteral("SendWave"));
+    sendButton->setAccessibleName(QStringLiteral("Send To"));
     connect(sendButton, &QPushButton::clicked, this, &WaveEditorWindow::sendWave);
     m_autoSend = new QCheckBox(QStringLiteral("Auto"));
     m_autoSend->setObjectName(QStringLiteral("AutoSend"));
@@ -334,6 +343,7 @@ QWidget* WaveEditorWindow::buildCentre() {
     m_userLabel = new ValueField;
     m_userLabel->setObjectName(QStringLiteral("UserWaveLabel"));
     m_userLabel->setToolTip(QStringLiteral("Click to Show User"));
+    m_userLabel->setAccessibleName(QStringLiteral("User Wave"));
     m_userLabel->setMinimumWidth(
         QFontMetrics(m_userLabel->font()).horizontalAdvance(QStringLiteral("U-00")) +
         m.valueFieldPadding * 2);
@@ -367,6 +377,8 @@ QWidget* WaveEditorWindow::buildCentre() {
     m_internalGrid->setDragEnabled(true);
     m_internalGrid->setDragDropMode(QAbstractItemView::DragOnly);
     m_internalGrid->setToolTip(QStringLiteral("Click to choose; drag to the templates"));
+    m_internalGrid->setAccessibleName(QStringLiteral("Internal Waves"));
+    accessibility::onEnter(m_internalGrid, [this](const QModelIndex& i) { pickWave(i.row()); });
     connect(m_internalGrid, &QTableView::clicked, this,
             [this](const QModelIndex& index) { pickWave(index.row()); });
     internalLayout->addWidget(m_internalGrid);
@@ -386,6 +398,9 @@ QWidget* WaveEditorWindow::buildCentre() {
     m_templateGrid->setDropIndicatorShown(true);
     m_templateGrid->setMinimumHeight(kTemplateGridMinimumHeight);
     m_templateGrid->setToolTip(QStringLiteral("Double-Click to use a template"));
+    m_templateGrid->setAccessibleName(QStringLiteral("Wave Templates"));
+    accessibility::onEnter(m_templateGrid,
+                           [this](const QModelIndex& i) { applyTemplate(i.row()); });
     connect(m_templates, &QAbstractItemModel::rowsInserted, m_templateGrid,
             &QTableView::scrollToTop);
     connect(m_templateGrid, &QTableView::doubleClicked, this,

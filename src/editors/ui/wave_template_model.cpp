@@ -42,8 +42,14 @@ int WaveTemplateModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant WaveTemplateModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || role != Qt::DisplayRole) {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
         return {};
+    }
+    if (role == Qt::AccessibleTextRole) {
+        const std::string& name = m_list[static_cast<std::size_t>(index.row())].name;
+        return QStringLiteral("Template %1 %2")
+            .arg(index.row() + 1, 3, 10, QLatin1Char('0'))
+            .arg(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())).trimmed());
     }
     if (index.column() == Position) {
         return QStringLiteral("%1").arg(index.row() + 1, 3, 10, QLatin1Char('0'));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace veltrix {
 namespace {
 
@@ -37,8 +39,15 @@ TEST(VirtualKey, PlayerKeysMapToTheirCodes) {
     }
     EXPECT_TRUE(isListNavigationKey(Qt::Key_End));
     EXPECT_FALSE(isListNavigationKey(Qt::Key_X));
-    EXPECT_TRUE(passesToControls(Qt::Key_Tab));
-    EXPECT_FALSE(passesToControls(Qt::Key_Space));
+    // Keys that move between and work controls pass; the player's own keys stay with it.
+    const std::pair<int, bool> passes[] = {
+        {Qt::Key_Tab, true},    {Qt::Key_Backtab, true}, {Qt::Key_Return, true},
+        {Qt::Key_Enter, true},  {Qt::Key_Menu, true},    {Qt::Key_Space, false},
+        {Qt::Key_X, false},     {Qt::Key_F2, false},
+    };
+    for (const auto& [key, pass] : passes) {
+        EXPECT_EQ(passesToControls(key), pass) << key;
+    }
 }
 
 } // namespace
