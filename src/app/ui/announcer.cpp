@@ -24,6 +24,14 @@ public:
         }
         return QAccessibleWidget::text(t);
     }
+
+    // Never drawn, yet there to be read: a reader passes over what it is told is invisible.
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = false;
+        s.offscreen = false;
+        return s;
+    }
 };
 
 QAccessibleInterface* announcerFactory(const QString& className, QObject* object) {
@@ -52,6 +60,8 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(0, 0, 0, 0);
+    // Hidden for good: Qt would otherwise say the window's showing of it, with no message.
+    setVisible(false);
 }
 
 void Announcer::say(const QString& text) {

@@ -6,9 +6,11 @@
 //
 // The announcer is an empty widget inside the window whose accessible role is Notification and
 // whose accessible name is the message. Each message renames it and shows it again (a
-// NameChanged and an ObjectShow event), the form that screen readers speak: Orca presents a
-// notification the moment it shows, NVDA and VoiceOver read the renamed notification. Nothing
-// is drawn and it never takes the focus.
+// NameChanged and an ObjectShow event). Qt 6.4 has no announcement event of its own; through
+// its AT-SPI bridge these become a name change and "showing" on a notification, which Orca
+// speaks the moment it shows. Nothing
+// is drawn and it never takes the focus: the widget stays hidden, and tells readers it is
+// there to be read.
 //
 //   m_announcer = new Announcer(this);
 //   m_announcer->say("Program Bank A received: 128 Programs with their names");
