@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "app/ui/announcer.h"
+#include "app/ui/label_place.h"
 #include "midi/bulk_pacing.h"
 
 namespace veltrix {
@@ -40,7 +41,11 @@ BulkTransferWindow::BulkTransferWindow(const QString& objectName, const QString&
     m_waiting = new QLabel(this);
     m_waiting->setObjectName(QStringLiteral("lblWaiting"));
     m_waiting->setTextFormat(Qt::PlainText);
-    m_waiting->hide();
+    // Both lines change with every item: in their places a new text redraws the line alone,
+    // and the window is laid out again only when the status needs more lines or fewer.
+    m_statusPlace = new LabelPlace(m_status, this);
+    m_waitingPlace = new LabelPlace(m_waiting, this);
+    m_waitingPlace->hide();
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("prgProgress"));
@@ -87,8 +92,8 @@ BulkTransferWindow::BulkTransferWindow(const QString& objectName, const QString&
     startRow->addWidget(m_stop);
     startRow->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_status);
-    layout->addWidget(m_waiting);
+    layout->addWidget(m_statusPlace);
+    layout->addWidget(m_waitingPlace);
     layout->addWidget(m_differences);
     layout->addWidget(m_progress);
     layout->addLayout(pacingRow);
@@ -112,7 +117,7 @@ void BulkTransferWindow::displayChanged() {
     }
     if (all || d.waitingFor != was.waitingFor) {
         m_waiting->setText(QString::fromLatin1(d.waitingFor.c_str()));
-        m_waiting->setVisible(!d.waitingFor.empty());
+        m_waitingPlace->setVisible(!d.waitingFor.empty());
     }
     if (all || d.startEnabled != was.startEnabled) {
         m_start->setEnabled(d.startEnabled);

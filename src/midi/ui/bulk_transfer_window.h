@@ -48,6 +48,8 @@ protected:
 private:
     QLabel* m_status = nullptr;
     QLabel* m_waiting = nullptr;
+    QWidget* m_statusPlace = nullptr;
+    QWidget* m_waitingPlace = nullptr;
     QPushButton* m_start = nullptr;
     QProgressBar* m_progress = nullptr;
     QSlider* m_pacing = nullptr;
