@@ -31,6 +31,11 @@ bool isValidRow(int row) {
     return row >= 0 && row < kSlotsPerBank;
 }
 
+// What a screen reader calls the grid until its window names it otherwise.
+QString bankName(int bank) {
+    return QStringLiteral("Bank %1").arg(QChar(u'A' + bank));
+}
+
 } // namespace
 
 std::string bankNameFromText(const QString& text) {
@@ -78,6 +83,14 @@ BankGrid::BankGrid(ProgramDragSource source, int bank, QWidget* parent)
     // The condensed face of the value fields: a 16-character name fits the narrow list.
     theme::setFontRole(this, theme::Font::Value);
     fitColumns(0);
+    setAccessibleName(bankName(bank));
+}
+
+void BankGrid::setBank(int bank) {
+    if (accessibleName() == bankName(m_model.bank())) {
+        setAccessibleName(bankName(bank));
+    }
+    m_model.setBank(bank);
 }
 
 BankGrid::~BankGrid() {
@@ -265,6 +278,14 @@ void BankGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_End:
         target = kSlotsPerBank - 1;
         break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // What a double click on the selected row does.
+        event->accept();
+        if (m_renameEnabled && m_anchor >= 0) {
+            startRename(m_anchor);
+        }
+        return;
     default:
         // Typed characters do nothing here; they are not a search.
         event->accept();
@@ -372,10 +393,18 @@ bool BankGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_renameBox && isRenaming()) {
         if (event->type() == QEvent::FocusOut) {
             endRename(true);
-        } else if (event->type() == QEvent::KeyPress &&
-                   static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            endRename(false); // Escape leaves the name as it was
-            return true;
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape) {
+                endRename(false); // Escape leaves the name as it was
+                return true;
+            }
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                // Ended here: the box would pass the key on to the grid, which would open
+                // the box again.
+                endRename(true);
+                return true;
+            }
         }
     }
     return QTableView::eventFilter(watched, event);

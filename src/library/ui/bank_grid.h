@@ -52,7 +52,7 @@ public:
     [[nodiscard]] const BankGridModel& rows() const { return m_model; }
     [[nodiscard]] int bank() const { return m_model.bank(); }
     // The library's bank grid shows one bank after another.
-    void setBank(int bank) { m_model.setBank(bank); }
+    void setBank(int bank);
 
     // --- selection ---
     // The row of the last single selection (the one the instrument follows), -1 for none.
@@ -78,8 +78,9 @@ public:
     void setMultiSelection(MultiSelection kind) { m_multi = kind; }
 
     // --- rename ---
-    // The box the grid lays over a name while it is renamed. Several grids of one window may
-    // share one box; without one the grid makes its own on first use (object name "RenTxT").
+    // The box the grid lays over a name while it is renamed (Enter opens it over the anchor row
+    // as a double click does). Several grids of one window may share one box; without one the
+    // grid makes its own on first use (object name "RenTxT").
     void setRenameBox(QLineEdit* box);
     void setRenameEnabled(bool on) { m_renameEnabled = on; }
     // Opens the box over the row's name, filled with it without surrounding blanks.

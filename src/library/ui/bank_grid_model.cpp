@@ -4,6 +4,19 @@
 
 namespace veltrix {
 
+QString spokenSlot(int bank, int slot, const std::string& name) {
+    const std::string label = slotLabel(bank, slot); // "A001"
+    QString text = QStringLiteral("Bank %1 slot %2")
+                       .arg(QString::fromLatin1(label.substr(0, 1).c_str()),
+                            QString::fromLatin1(label.substr(1).c_str()));
+    const QString trimmed =
+        QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())).trimmed();
+    if (!trimmed.isEmpty()) {
+        text += QLatin1Char(' ') + trimmed;
+    }
+    return text;
+}
+
 BankGridModel::BankGridModel(int bank, QObject* parent) : QAbstractTableModel(parent) {
     m_bank = bank;
     m_names.fill(std::string(kNameLength, ' '));
@@ -14,8 +27,8 @@ void BankGridModel::setBank(int bank) {
         return;
     }
     m_bank = bank;
-    emit dataChanged(index(0, kLabelColumn), index(kSlotsPerBank - 1, kLabelColumn),
-                     {Qt::DisplayRole});
+    emit dataChanged(index(0, 0), index(kSlotsPerBank - 1, columnCount() - 1),
+                     {Qt::DisplayRole, Qt::AccessibleTextRole});
 }
 
 void BankGridModel::setName(int row, const std::string& name) {
@@ -23,21 +36,41 @@ void BankGridModel::setName(int row, const std::string& name) {
         return;
     }
     m_names[static_cast<std::size_t>(row)] = name;
-    const QModelIndex cell = index(row, kNameColumn);
-    emit dataChanged(cell, cell, {Qt::DisplayRole});
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1),
+                     {Qt::DisplayRole, Qt::AccessibleTextRole});
 }
 
 void BankGridModel::setNames(const std::function<std::string(int row)>& nameOf) {
     for (int row = 0; row < kSlotsPerBank; ++row) {
         m_names[static_cast<std::size_t>(row)] = nameOf(row);
     }
-    emit dataChanged(index(0, kNameColumn), index(kSlotsPerBank - 1, kNameColumn),
-                     {Qt::DisplayRole});
+    emit dataChanged(index(0, 0), index(kSlotsPerBank - 1, columnCount() - 1),
+                     {Qt::DisplayRole, Qt::AccessibleTextRole});
 }
 
 const std::string& BankGridModel::name(int row) const {
     static const std::string none;
     return validRow(row) ? m_names[static_cast<std::size_t>(row)] : none;
+}
+
+QString BankGridModel::spokenRow(int row) const {
+    return validRow(row) ? spokenSlot(m_bank, row, m_names[static_cast<std::size_t>(row)])
+                         : QString();
+}
+
+QVariant BankGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= columnCount()) {
+        return {};
+    }
+    if (section == kLabelColumn) {
+        return QStringLiteral("Slot");
+    }
+    if (section == kNameColumn) {
+        return QStringLiteral("Name");
+    }
+    const int extra = section - kFixedColumns;
+    return extra < m_extraHeaders.size() ? m_extraHeaders[extra] : QString();
 }
 
 QString BankGridModel::label(int row) const {
@@ -57,9 +90,10 @@ void BankGridModel::setBoldRow(int row) {
     refreshRow(row);
 }
 
-void BankGridModel::setExtraColumns(int count, ExtraText text) {
+void BankGridModel::setExtraColumns(int count, ExtraText text, QStringList headers) {
     count = std::max(0, count);
     m_extraText = std::move(text);
+    m_extraHeaders = std::move(headers);
     if (count != m_extraCount) {
         beginResetModel();
         m_extraCount = count;
@@ -107,6 +141,17 @@ QVariant BankGridModel::data(const QModelIndex& index, int role) const {
             return QString::fromLatin1(n.data(), static_cast<qsizetype>(n.size()));
         }
         return m_extraText ? m_extraText(row, column - kFixedColumns) : QString();
+    case Qt::AccessibleTextRole:
+        if (column >= kFixedColumns) {
+            // An extra column reads as the row, its header and its text: "..., Part 1 A005".
+            const int extra = column - kFixedColumns;
+            const QString header = headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            const QString text = m_extraText ? m_extraText(row, extra).trimmed() : QString();
+            if (!header.isEmpty() && !text.isEmpty()) {
+                return spokenRow(row) + QStringLiteral(", ") + header + QLatin1Char(' ') + text;
+            }
+        }
+        return spokenRow(row);
     case Qt::TextAlignmentRole:
         return column == kNameColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                      : QVariant(Qt::AlignCenter);

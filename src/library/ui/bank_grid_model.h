@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -15,6 +16,9 @@
 #include "instrument/instrument_data.h"
 
 namespace veltrix {
+
+// What a screen reader says for a slot: "Bank A slot 001 Fat Bass", without a blank name.
+[[nodiscard]] QString spokenSlot(int bank, int slot, const std::string& name);
 
 class BankGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -44,13 +48,19 @@ public:
 
     // Extra columns after the name, centred; their texts are read when shown, so a caller
     // that changed what they show calls refreshExtraColumns().
-    void setExtraColumns(int count, ExtraText text);
+    // headers name them for screen readers (an empty one for a spacer column).
+    void setExtraColumns(int count, ExtraText text, QStringList headers = {});
     void refreshExtraColumns();
     [[nodiscard]] int extraColumnCount() const { return m_extraCount; }
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    // Column names for screen readers ("Slot", "Name", "Part 1"..); the grids hide the header.
+    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
+                                      int role) const override;
+    // What a screen reader says for a row: "Bank A slot 001 Fat Bass" (no name when blank).
+    [[nodiscard]] QString spokenRow(int row) const;
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
@@ -62,6 +72,7 @@ private:
     int m_boldRow = -1;
     int m_extraCount = 0;
     ExtraText m_extraText;
+    QStringList m_extraHeaders;
 };
 
 } // namespace veltrix

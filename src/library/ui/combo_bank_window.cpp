@@ -61,16 +61,19 @@ ComboBankWindow::ComboBankWindow(EditorContext& context, ComboStore& combos,
     m_widthButton->setObjectName(QStringLiteral("WinSiz_0"));
     m_widthButton->setText(QStringLiteral("<>"));
     m_widthButton->setToolTip(QStringLiteral("Show the three banks side by side"));
+    m_widthButton->setAccessibleName(m_widthButton->toolTip());
     connect(m_widthButton, &QToolButton::clicked, this, [this] { toggleWidth(); });
     m_collapseButton = new QToolButton(this);
     m_collapseButton->setObjectName(QStringLiteral("WinSiz_1"));
     m_collapseButton->setText(QStringLiteral("|<"));
     m_collapseButton->setToolTip(QStringLiteral("Show the slot labels only"));
+    m_collapseButton->setAccessibleName(m_collapseButton->toolTip());
     connect(m_collapseButton, &QToolButton::clicked, this, [this] { toggleCollapsed(); });
     m_partsButton = new QToolButton(this);
     m_partsButton->setObjectName(QStringLiteral("SP"));
     m_partsButton->setText(QStringLiteral("SP"));
     m_partsButton->setToolTip(QStringLiteral("Show Program Parts"));
+    m_partsButton->setAccessibleName(m_partsButton->toolTip());
     connect(m_partsButton, &QToolButton::clicked, this, [this] { togglePartColumns(); });
     m_bankLabel = new QLabel(QStringLiteral("Bank"), this);
     theme::setFontRole(m_bankLabel, theme::Font::Caption);
@@ -84,21 +87,28 @@ ComboBankWindow::ComboBankWindow(EditorContext& context, ComboStore& combos,
         const auto i = static_cast<std::size_t>(b);
         auto* button = new QPushButton(QString::number(b + 1), this);
         button->setObjectName(QStringLiteral("BankX_%1").arg(b + 1));
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached with Tab; a click leaves the focus in the grid.
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAccessibleName(QStringLiteral("Combo Bank %1").arg(QChar(u'A' + b)));
         connect(button, &QPushButton::clicked, this, [this, b] { bankButton(b); });
         m_buttons[i] = button;
 
         // The grids carry no Program drags: there is no drag and drop in this window.
         auto* grid = new BankGrid(ProgramDragSource::BankGrid, b, this);
         grid->setObjectName(QStringLiteral("PrGrid_%1").arg(b));
+        grid->setAccessibleName(QStringLiteral("Combo Bank %1").arg(QChar(u'A' + b)));
         grid->setMultiSelection(BankGrid::MultiSelection::None);
         grid->setDragAllowed([](int) { return false; });
         grid->setAcceptDrops(false);
         grid->viewport()->setAcceptDrops(false);
         grid->setRenameBox(m_renameBox);
-        grid->rows().setExtraColumns(kExtraColumns, [this, b](int row, int extra) {
-            return extra == 0 ? QString() : partText(b, row, extra - 1);
-        });
+        grid->rows().setExtraColumns(kExtraColumns,
+                                     [this, b](int row, int extra) {
+                                         return extra == 0 ? QString()
+                                                           : partText(b, row, extra - 1);
+                                     },
+                                     {QString(), QStringLiteral("Part 1"), QStringLiteral("Part 2"),
+                                      QStringLiteral("Part 3"), QStringLiteral("Part 4")});
         grid->rows().setNames([this, b](int row) {
             return m_ctx.data.comboBanks[static_cast<std::size_t>(b)][static_cast<std::size_t>(row)]
                 .name;
@@ -126,6 +136,18 @@ ComboBankWindow::ComboBankWindow(EditorContext& context, ComboStore& combos,
         connect(grid, &BankGrid::menuRequested, this,
                 [this, b](const QPoint& at) { openMenu(b, at); });
         m_grids[i] = grid;
+    }
+    // Tab reads the window top down: the bar, the bank buttons, then the grid in front.
+    QWidget* previous = m_partsButton;
+    QWidget::setTabOrder(m_widthButton, m_collapseButton);
+    QWidget::setTabOrder(m_collapseButton, m_partsButton);
+    for (QWidget* w : m_buttons) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    for (QWidget* w : m_grids) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
     }
     buildMenu();
     m_ctx.views.comboBank = this;
@@ -237,6 +259,7 @@ void ComboBankWindow::toggleWidth() {
     m_wide = !m_wide;
     m_widthButton->setToolTip(m_wide ? QStringLiteral("Show one bank at a time")
                                      : QStringLiteral("Show the three banks side by side"));
+    m_widthButton->setAccessibleName(m_widthButton->toolTip());
     layOut();
     updateGeometry();
     if (m_hooks.widthChanged) {
@@ -247,6 +270,9 @@ void ComboBankWindow::toggleWidth() {
 void ComboBankWindow::toggleCollapsed() {
     m_collapsed = !m_collapsed;
     m_collapseButton->setText(m_collapsed ? QStringLiteral(">|") : QStringLiteral("|<"));
+    m_collapseButton->setToolTip(m_collapsed ? QStringLiteral("Show the names")
+                                             : QStringLiteral("Show the slot labels only"));
+    m_collapseButton->setAccessibleName(m_collapseButton->toolTip());
     layOut();
     updateGeometry();
     if (m_hooks.widthChanged) {

@@ -45,24 +45,24 @@ PatchViewWindow::PatchViewWindow(const ProgramBanks& banks, FileCommands& files,
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout;
     for (int b = 0; b < kProgramBankCount; ++b) {
-        auto* button = new QPushButton(QStringLiteral("Bank %1").arg(QChar(u'A' + b)), central);
+        auto* button = new QPushButton(QStringLiteral("Bank &%1").arg(QChar(u'A' + b)), central);
         button->setObjectName(QStringLiteral("cmdBank_%1").arg(b));
         connect(button, &QPushButton::clicked, this, [this, b] { showBank(b); });
         column->addWidget(button);
     }
     column->addSpacing(theme::metrics().groupSpacing * 2);
-    m_cubase = new QPushButton(QStringLiteral("Create Cubase Script"), central);
+    m_cubase = new QPushButton(QStringLiteral("Create Cubase &Script"), central);
     m_cubase->setObjectName(QStringLiteral("cmdCubase"));
     connect(m_cubase, &QPushButton::clicked, this, &PatchViewWindow::cubaseButton);
-    m_cakewalk = new QPushButton(QStringLiteral("Create Cakewalk INS"), central);
+    m_cakewalk = new QPushButton(QStringLiteral("Create Cake&walk INS"), central);
     m_cakewalk->setObjectName(QStringLiteral("cmdCakewalk"));
     connect(m_cakewalk, &QPushButton::clicked, this, &PatchViewWindow::cakewalkButton);
-    auto* midnam = new QPushButton(QStringLiteral("Create MIDNAM File"), central);
+    auto* midnam = new QPushButton(QStringLiteral("Create &MIDNAM File"), central);
     midnam->setObjectName(QStringLiteral("cmdMidnam"));
     midnam->setToolTip(
         QStringLiteral("MIDI Name Document of all four banks, for hosts that read them"));
     connect(midnam, &QPushButton::clicked, this, &PatchViewWindow::createMidnamFile);
-    auto* reabank = new QPushButton(QStringLiteral("Create REAPER Bank File"), central);
+    auto* reabank = new QPushButton(QStringLiteral("Create &REAPER Bank File"), central);
     reabank->setObjectName(QStringLiteral("cmdReabank"));
     reabank->setToolTip(QStringLiteral("REAPER .reabank file of all four banks"));
     connect(reabank, &QPushButton::clicked, this, &PatchViewWindow::createReabankFile);
@@ -74,6 +74,7 @@ PatchViewWindow::PatchViewWindow(const ProgramBanks& banks, FileCommands& files,
     m_view = new QPlainTextEdit(central);
     m_view->setObjectName(QStringLiteral("txtPatches"));
     m_view->setReadOnly(true);
+    m_view->setAccessibleName(QStringLiteral("Patch names"));
     m_view->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Columns of labels and names line up in a fixed-width face.
     m_view->setFont(theme::font(theme::Font::Monospace));
@@ -110,7 +111,7 @@ void PatchViewWindow::buildMenus() {
         &PatchViewWindow::createCubaseScript);
     add(QStringLiteral("Create Cakewalk Instrument file"), "mnuCakewalk",
         &PatchViewWindow::createCakewalkFile);
-    add(QStringLiteral("Create MIDNAM File"), "mnuMidnam", &PatchViewWindow::createMidnamFile);
+    add(QStringLiteral("Create &MIDNAM File"), "mnuMidnam", &PatchViewWindow::createMidnamFile);
     add(QStringLiteral("Create REAPER Bank File"), "mnuReabank",
         &PatchViewWindow::createReabankFile);
     file->addSeparator();

@@ -57,7 +57,7 @@ PhantomBanksWindow::PhantomBanksWindow(EditorContext& context, ProgramStore& pro
     m_dragReplace->setObjectName(QStringLiteral("chkDragReplace"));
     m_dragReplace->setToolTip(QStringLiteral(
         "Checking this allows you to drag and drop to Veltrix- overwriting its selected sound"));
-    auto* add = new QPushButton(QStringLiteral("Add Current"), this);
+    auto* add = new QPushButton(QStringLiteral("&Add Current"), this);
     add->setObjectName(QStringLiteral("cmdAddCurrent"));
     add->setToolTip(QStringLiteral("Add Current Program"));
     connect(add, &QPushButton::clicked, this, [this] { addCurrent(); });
@@ -70,6 +70,7 @@ PhantomBanksWindow::PhantomBanksWindow(EditorContext& context, ProgramStore& pro
     auto* body = new QHBoxLayout();
     m_bankList = new QListWidget(this);
     m_bankList->setObjectName(QStringLiteral("bankList"));
+    m_bankList->setAccessibleName(QStringLiteral("Phantom banks"));
     for (int b = 0; b < kPhantomBankCount; ++b) {
         m_bankList->addItem(QString::fromStdString(phantomBankCaption(b)));
     }
@@ -88,10 +89,19 @@ PhantomBanksWindow::PhantomBanksWindow(EditorContext& context, ProgramStore& pro
              return column == 0 ? QString::fromStdString(phantomSlotLabel(row))
                                 : displayText(bank()[static_cast<std::size_t>(row)].name);
          },
-         {}},
+         {},
+         [this](int row) {
+             // "Program Bank 2 slot 005 Fat Bass", as the list on the left names the bank.
+             const QString name = displayText(bank()[static_cast<std::size_t>(row)].name).trimmed();
+             QString text = QString::fromStdString(phantomBankCaption(m_bank)) +
+                            QStringLiteral(" slot ") +
+                            QString::fromStdString(phantomSlotLabel(row)).mid(1);
+             return name.isEmpty() ? text : text + QLatin1Char(' ') + name;
+         }},
         this);
     m_grid = new ProgramTableView(this);
     m_grid->setObjectName(QStringLiteral("LPrGrid"));
+    m_grid->setAccessibleName(QStringLiteral("Phantom bank slots"));
     m_grid->setModel(m_model);
     m_grid->setColumnWidth(0, kSlotLabelWidth);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);

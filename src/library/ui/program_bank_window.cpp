@@ -152,6 +152,7 @@ void ProgramBankWindow::buildGrids() {
     m_filterList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_filterList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_filterList->setColumnWidth(BankGridModel::kLabelColumn, m_grids[0]->labelColumnWidth());
+    m_filterList->setAccessibleName(QStringLiteral("Found Programs"));
     m_filterList->hide();
     connect(m_filterList, &QTableView::clicked, this,
             [this](const QModelIndex& index) { chooseMatch(index.row()); });
@@ -176,6 +177,7 @@ void ProgramBankWindow::buildBar() {
         QStringLiteral("Type part of a name to list the matching Programs of all four banks; "
                        "Enter selects the first, Escape clears"));
     m_filter->setClearButtonEnabled(true);
+    m_filter->setAccessibleName(m_filter->placeholderText());
     KeyboardRoutingFilter::setWindowKind(m_filter, WindowKind::Other);
     m_filter->installEventFilter(this);
     connect(m_filter, &QLineEdit::textChanged, this, &ProgramBankWindow::setFilterText);
@@ -188,11 +190,27 @@ void ProgramBankWindow::buildBar() {
         button->setObjectName(QStringLiteral("BankX_%1").arg(b));
         button->setText(QString::number(b + 1));
         button->setToolTip(QStringLiteral("Program Bank %1").arg(QChar(u'A' + b)));
+        button->setAccessibleName(button->toolTip());
         button->installEventFilter(this);
         connect(button, &QToolButton::clicked, this, [this, b] { bankButtonClicked(b); });
         m_bankButtons[static_cast<std::size_t>(b)] = button;
     }
     updateWidthPictures();
+    // Tab reads the window top down: the bar, the bank buttons, the grid in front, the matches.
+    QWidget* previous = m_widthButton;
+    for (QWidget* w : {static_cast<QWidget*>(m_collapseButton), static_cast<QWidget*>(m_filter)}) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    for (QWidget* w : m_bankButtons) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    for (QWidget* w : m_grids) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    QWidget::setTabOrder(previous, m_filterList);
 }
 
 // --- the views registry -----------------------------------------------------------------------
@@ -615,10 +633,12 @@ void ProgramBankWindow::updateWidthPictures() {
         theme::icon(wide ? QStringLiteral("bank-narrow") : QStringLiteral("bank-wide")));
     m_widthButton->setToolTip(wide ? QStringLiteral("One bank at a time")
                                    : QStringLiteral("All four banks side by side"));
+    m_widthButton->setAccessibleName(m_widthButton->toolTip());
     m_collapseButton->setIcon(
         theme::icon(m_collapsed ? QStringLiteral("bank-expand") : QStringLiteral("bank-collapse")));
     m_collapseButton->setToolTip(m_collapsed ? QStringLiteral("Show the names")
                                              : QStringLiteral("Show the slot labels only"));
+    m_collapseButton->setAccessibleName(m_collapseButton->toolTip());
 }
 
 int ProgramBankWindow::gridWidth() const {

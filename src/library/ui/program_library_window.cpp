@@ -312,6 +312,7 @@ void ProgramLibraryWindow::buildLayout() {
         auto* button = new QPushButton(QString::number(b + 1), this);
         button->setObjectName(QStringLiteral("bankButton_%1").arg(b));
         button->setFixedWidth(28);
+        button->setAccessibleName(QStringLiteral("Program Bank %1").arg(QChar(u'A' + b)));
         connect(button, &QPushButton::clicked, this, [this, b] { selectBank(b); });
         m_bankButtons[static_cast<std::size_t>(b)] = button;
         bankTop->addWidget(button);
@@ -365,12 +366,14 @@ void ProgramLibraryWindow::buildLayout() {
     m_toLibrary = new QPushButton(QStringLiteral(">>"), this);
     m_toLibrary->setObjectName(QStringLiteral("cmdToLibrary"));
     m_toLibrary->setToolTip(QStringLiteral("Add the selected bank slots to the library"));
+    m_toLibrary->setAccessibleName(m_toLibrary->toolTip());
     m_toLibrary->setMinimumHeight(90);
     m_toLibrary->setFixedWidth(34);
     connect(m_toLibrary, &QPushButton::clicked, this, [this] { addBankSlotsToLibrary(); });
     m_toBank = new QPushButton(QStringLiteral("<<"), this);
     m_toBank->setObjectName(QStringLiteral("cmdToBank"));
     m_toBank->setToolTip(QStringLiteral("Send the selected library Programs into the bank"));
+    m_toBank->setAccessibleName(m_toBank->toolTip());
     m_toBank->setMinimumHeight(90);
     m_toBank->setFixedWidth(34);
     connect(m_toBank, &QPushButton::clicked, this, [this] { sendEntriesToBank(); });
@@ -393,11 +396,13 @@ void ProgramLibraryWindow::buildLayout() {
                                                  }
                                                  return countLabel(row);
                                              },
-                                             [this](int row) { return row == m_category; }},
+                                             [this](int row) { return row == m_category; },
+                                             {}},
                                             this);
     m_categoryModel->setCentredFirstColumn(false);
     m_categories = new ProgramTableView(this);
     m_categories->setObjectName(QStringLiteral("categoryList"));
+    m_categories->setAccessibleName(QStringLiteral("Categories"));
     m_categories->setModel(m_categoryModel);
     m_categories->setSelectionMode(QAbstractItemView::SingleSelection);
     m_categories->setDragEnabled(false);
@@ -441,6 +446,7 @@ void ProgramLibraryWindow::buildLayout() {
     m_search->setObjectName(QStringLiteral("searchBox"));
     m_search->setPlaceholderText(QStringLiteral("Search all categories by name"));
     m_search->setClearButtonEnabled(true);
+    m_search->setAccessibleName(m_search->placeholderText());
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& t) { runSearch(t); });
     libSide->addWidget(m_search);
     m_resultsModel = new ProgramTableModel(
@@ -451,11 +457,13 @@ void ProgramLibraryWindow::buildLayout() {
              return column == 0 ? latin1(m_library.entry(index).name)
                                 : categoryLabel(m_library.categoryOf(index)).trimmed();
          },
+         {},
          {}},
         this);
     m_resultsModel->setCentredFirstColumn(false);
     m_results = new ProgramTableView(this);
     m_results->setObjectName(QStringLiteral("searchResults"));
+    m_results->setAccessibleName(QStringLiteral("Search results"));
     m_results->setModel(m_resultsModel);
     m_results->setSelectionMode(QAbstractItemView::SingleSelection);
     m_results->setColumnWidth(0, 140);
@@ -485,10 +493,24 @@ void ProgramLibraryWindow::buildLayout() {
              }
              return words.join(QLatin1Char(' '));
          },
-         {}},
+         {},
+         [this](int row) {
+             const ProgramRecord& r = m_library.entry(m_rows[static_cast<std::size_t>(row)]);
+             QString text =
+                 QStringLiteral("Entry %1 %2").arg(threeDigits(row + 1), latin1(r.name).trimmed());
+             const EntryMarks marks = m_marks.of(r);
+             if (marks.favourite) {
+                 text += QStringLiteral(", favourite");
+             }
+             if (marks.hidden) {
+                 text += QStringLiteral(", hidden");
+             }
+             return text;
+         }},
         this);
     m_list = new ProgramTableView(this);
     m_list->setObjectName(QStringLiteral("libraryList"));
+    m_list->setAccessibleName(QStringLiteral("Library entries"));
     m_list->setModel(m_listModel);
     m_list->setColumnWidth(0, kListNumberWidth);
     m_list->horizontalHeader()->setStretchLastSection(false);
@@ -1258,7 +1280,8 @@ void ProgramLibraryWindow::findDuplicates() {
          [&rows](int row) {
              return row == 0 || rows[static_cast<std::size_t>(row - 1)].group !=
                                     rows[static_cast<std::size_t>(row)].group;
-         }},
+         },
+         {}},
         &dialog);
     auto* view = new ProgramTableView(&dialog);
     view->setObjectName(QStringLiteral("duplicatesList"));

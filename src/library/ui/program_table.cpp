@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -46,6 +47,8 @@ QVariant ProgramTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return m_source.text(index.row(), index.column());
+    case Qt::AccessibleTextRole:
+        return spokenRow(index.row());
     case Qt::FontRole:
         if (m_source.bold && m_source.bold(index.row())) {
             QFont f = theme::font(theme::Font::Body);
@@ -59,6 +62,20 @@ QVariant ProgramTableModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+QString ProgramTableModel::spokenRow(int row) const {
+    if (m_source.spoken) {
+        return m_source.spoken(row);
+    }
+    QStringList parts;
+    for (int c = 0; c < columnCount(); ++c) {
+        const QString t = m_source.text(row, c).trimmed();
+        if (!t.isEmpty()) {
+            parts << t;
+        }
+    }
+    return parts.join(QLatin1Char(' '));
 }
 
 QVariant ProgramTableModel::headerData(int section, Qt::Orientation o, int role) const {
@@ -142,6 +159,18 @@ void ProgramTableView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && at.isValid()) {
         emit rowChosen(at.row());
     }
+}
+
+void ProgramTableView::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && mods == Qt::NoModifier && currentIndex().isValid() &&
+        state() != QAbstractItemView::EditingState) {
+        event->accept();
+        emit doubleClicked(currentIndex());
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void ProgramTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

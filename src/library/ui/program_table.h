@@ -32,6 +32,9 @@ public:
         std::function<int()> rows;
         std::function<QString(int row, int column)> text;
         std::function<bool(int row)> bold; // optional
+        // What a screen reader says for a row ("Bank A slot 001 Fat Bass"); optional, the
+        // row's texts one after the other without it.
+        std::function<QString(int row)> spoken;
     };
     ProgramTableModel(QStringList headers, Source source, QObject* parent = nullptr);
 
@@ -39,6 +42,7 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    [[nodiscard]] QString spokenRow(int row) const;
 
     // The source changed its rows (count and all): the view reads them again.
     void reset();
@@ -56,6 +60,7 @@ private:
     bool m_centred = true;
 };
 
+// Enter on the current row does what a double click on it does (doubleClicked is emitted).
 class ProgramTableView : public QTableView {
     Q_OBJECT
 public:
@@ -84,6 +89,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void startDrag(Qt::DropActions actions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -56,6 +56,7 @@ SimilarSoundsWindow::SimilarSoundsWindow(EditorContext& context, ProgramStore& p
                                QStringLiteral("In common"), QStringLiteral("Differs most in")},
                               {[this] { return static_cast<int>(m_rows.size()); },
                                [this](int row, int column) { return rowTexts(row).value(column); },
+                               {},
                                {}},
                               this);
     m_model->setCentredFirstColumn(false);

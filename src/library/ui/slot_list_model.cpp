@@ -23,6 +23,18 @@ int SlotListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_slots.size());
 }
 
+QVariant SlotListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        if (section == BankGridModel::kLabelColumn) {
+            return QStringLiteral("Slot");
+        }
+        if (section == BankGridModel::kNameColumn) {
+            return QStringLiteral("Name");
+        }
+    }
+    return {};
+}
+
 int SlotListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : BankGridModel::kFixedColumns;
 }
@@ -40,6 +52,11 @@ QVariant SlotListModel::data(const QModelIndex& index, int role) const {
         const std::string& name =
             m_banks[static_cast<std::size_t>(ref.bank)][static_cast<std::size_t>(ref.slot)].name;
         return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    if (role == Qt::AccessibleTextRole) {
+        return spokenSlot(
+            ref.bank, ref.slot,
+            m_banks[static_cast<std::size_t>(ref.bank)][static_cast<std::size_t>(ref.slot)].name);
     }
     if (role == Qt::TextAlignmentRole) {
         return label ? QVariant(Qt::AlignCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);

@@ -71,20 +71,29 @@ SnapshotsWindow::SnapshotsWindow(EditorContext& context, ProgramStore& programs,
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
     root->setMenuBar(m_bar);
-    m_model = new ProgramTableModel({QStringLiteral("No."), QStringLiteral("Name")},
-                                    {[this] { return static_cast<int>(m_rows.size()); },
-                                     [this](int row, int column) {
-                                         if (column == 0) {
-                                             return m_rows[static_cast<std::size_t>(row)];
-                                         }
-                                         return m_snapshots.valid(row)
-                                                    ? displayText(m_snapshots.at(row).name)
-                                                    : QString();
-                                     },
-                                     {}},
-                                    this);
+    m_model = new ProgramTableModel(
+        {QStringLiteral("No."), QStringLiteral("Name")},
+        {[this] { return static_cast<int>(m_rows.size()); },
+         [this](int row, int column) {
+             if (column == 0) {
+                 return m_rows[static_cast<std::size_t>(row)];
+             }
+             return m_snapshots.valid(row) ? displayText(m_snapshots.at(row).name) : QString();
+         },
+         {},
+         [this](int row) {
+             // "Snapshot 003 Fat Bass"
+             const QString name = m_snapshots.valid(row)
+                                      ? displayText(m_snapshots.at(row).name).trimmed()
+                                      : QString();
+             return (QStringLiteral("Snapshot ") + m_rows[static_cast<std::size_t>(row)] +
+                     QLatin1Char(' ') + name)
+                 .trimmed();
+         }},
+        this);
     m_grid = new ProgramTableView(this);
     m_grid->setObjectName(QStringLiteral("snapGrid"));
+    m_grid->setAccessibleName(QStringLiteral("Snapshots"));
     m_grid->setModel(m_model);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setDragEnabled(false);
