@@ -233,9 +233,26 @@ void ProgramBankWindow::setRowName(int bank, int slot, const std::string& name) 
     }
     m_grids[static_cast<std::size_t>(bank)]->rows().setName(slot, name);
     if (!m_filter->text().isEmpty()) {
-        // The stores write memory after telling the window; what matches is decided then.
-        setFilterText(m_filter->text());
+        refreshFilterLater();
     }
+}
+
+// The stores write memory after telling the window, and a file or a bulk receive renames many
+// slots in a row: the matches are found once, on the names in memory, after the renaming.
+void ProgramBankWindow::refreshFilterLater() {
+    if (m_filterRefreshDue) {
+        return;
+    }
+    m_filterRefreshDue = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_filterRefreshDue = false;
+            if (!m_filter->text().isEmpty()) {
+                setFilterText(m_filter->text());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void ProgramBankWindow::showCurrentBank(int bank) {

@@ -112,6 +112,8 @@ private:
     void buildGrids();
     void buildBar();
     void layOut();
+    // Finds the filter's matches again once the event that renamed slots is over.
+    void refreshFilterLater();
     [[nodiscard]] int gridWidth() const;
     [[nodiscard]] int windowWidth() const;
     void updateWidthPictures();
@@ -148,6 +150,7 @@ private:
     QLineEdit* m_filter = nullptr;
     QTableView* m_filterList = nullptr;
     SlotListModel* m_filterModel = nullptr;
+    bool m_filterRefreshDue = false;
 
     WidthMode m_mode = WidthMode::Narrow;
     bool m_collapsed = false;

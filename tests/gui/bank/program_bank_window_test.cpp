@@ -540,6 +540,30 @@ TEST_F(BankWindow, NamesReceivedFromTheInstrumentShowInTheList) {
         [this] { return grid(1)->rows().name(2) == padName("From Instrument"); }, 2000));
 }
 
+// The stores tell the window of a name before memory holds it: the filter must match the new
+// name, whether the user renamed the slot or the instrument sent it.
+TEST_F(BankWindow, WithTheFilterOnARenamedOrReceivedSlotIsMatchedOnItsNewName) {
+    ProgramBankWindow& w = start();
+    harness->data().programBanks[2][7] = program(3, "Old Gong");
+    w.fillFromBanks();
+    w.setFilterText("gong");
+    ASSERT_EQ(w.filterMatches(), (std::vector<SlotRef>{{2, 7}}));
+    auto matches = [&w](std::vector<SlotRef> expected) {
+        return QTest::qWaitFor([&] { return w.filterMatches() == expected; }, 2000);
+    };
+
+    harness->stores().program.renameProgramSlot("Gong Two", 0, 0);
+    EXPECT_TRUE(matches({{0, 0}, {2, 7}})) << "renamed to a matching name";
+    harness->stores().program.renameProgramSlot("Harp", 2, 7);
+    EXPECT_TRUE(matches({{0, 0}})) << "renamed away from the filter";
+
+    simulator->instrument().setProgram(1, 4, program(4, "Deep Gong"));
+    harness->outgoing().sendIfOnline(msg::requestName(1, 4));
+    EXPECT_TRUE(matches({{0, 0}, {1, 4}})) << "a name received from the instrument";
+    auto* list = harness->mainWindow()->findChild<QTableView*>("FilterList");
+    EXPECT_EQ(list->model()->index(1, 1).data().toString(), "Deep Gong       ");
+}
+
 TEST_F(BankWindow, CompareWithShowsTheEditBufferAgainstTheChosenSlot) {
     ProgramBankWindow& w = start();
     auto* compare = harness->mainWindow()->findChild<QAction*>("mnuCompareWith");
