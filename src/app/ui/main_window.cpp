@@ -25,6 +25,7 @@
 #include "app/ui/display_text.h"
 #include "app/ui/editor_application.h"
 #include "app/ui/keyboard_routing_filter.h"
+#include "app/ui/label_place.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/theme.h"
 #include "midi/ui/midi_setup_window.h"
@@ -274,7 +275,8 @@ void MainWindow::buildStatusBar() {
         label->setMinimumWidth(minimumWidth);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
-        bar->addWidget(label, stretch);
+        // A new text redraws the field alone; the window is not laid out again for it.
+        bar->addWidget(new LabelPlace(label, this), stretch);
         return label;
     };
     m_statA = field("StatA", 3, 200);
