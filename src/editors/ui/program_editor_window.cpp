@@ -307,6 +307,9 @@ void ProgramEditorWindow::orderTabs() {
                 }
             }
         }
+        if (group.envelope != 0) {
+            chain.append(m_thumbnails[static_cast<std::size_t>(group.envelope - 1)]);
+        }
         if (group.stepCells && m_steps != nullptr) {
             for (int step = 0; step < kStepCount; ++step) {
                 chain.append(m_steps->cell(step));
@@ -451,6 +454,9 @@ ProgramEditorWindow::Panel ProgramEditorWindow::buildGroup(const LayoutGroup& gr
         thumb->setObjectName(QStringLiteral("envThumb_%1").arg(n));
         thumb->setToolTip(latin1(envelopeKind(n).thumbnailTip));
         thumb->setWhatsThis(QStringLiteral("Click to edit"));
+        // Enter on the focused picture opens the envelope editor, as a click does.
+        accessibility::nameControl(thumb, latin1(group.caption) + QStringLiteral(" editor"),
+                                   QAccessible::PushButton);
         connect(thumb, &EnvelopeThumbnail::clicked, this, [this, n] {
             if (m_openers.envelopeEditor) {
                 m_openers.envelopeEditor(n);
