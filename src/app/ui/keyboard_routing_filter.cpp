@@ -228,6 +228,10 @@ bool KeyboardRoutingFilter::eventFilter(QObject* watched, QEvent* event) {
         // Accepting the override turns a shortcut into a key press for the router. A window
         // with shortcuts of its own gets its Ctrl and Alt keys before the main window's menu
         // does; in the main window a hidden menu's access key must not swallow an Alt key.
+        if (key->key() == Qt::Key_F10 && mods.ctrl && !mods.alt && !mods.shift) {
+            // The main window's way to its toolbar works from every window inside it.
+            return false;
+        }
         if (undoKey(mods, virtualKeyCode(*key)) != UndoKey::None && m_router.hasUndoHandler()) {
             // Undo and redo reach the editor's history from every window; a text field keeps
             // them for its own text.

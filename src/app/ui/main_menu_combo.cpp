@@ -51,12 +51,12 @@ ComboMenu::ComboMenu(const MenuContext& ctx, QMenuBar* bar) : QObject(&ctx.main)
                 [this, b] { menus::bankFile(m_ctx, false, true, b); });
     }
     m_menu->addSeparator();
-    addItem(this, m_menu, QStringLiteral("L&oad Single Combo"), "mnuLoadSingleCombo", {}, [this] {
+    addItem(this, m_menu, "mnuLoadSingleCombo", [this] {
         menus::fileCommand(
             m_ctx, [this] { return m_ctx.app.fileCommands().loadSingleCombo(); },
             [](const QString& file) { return QStringLiteral("Combo loaded from %1").arg(file); });
     });
-    addItem(this, m_menu, QStringLiteral("Sa&ve Single  Combo"), "mnuSaveSingleCombo", {}, [this] {
+    addItem(this, m_menu, "mnuSaveSingleCombo", [this] {
         const EditorState& st = m_ctx.data.state;
         const ComboRecord& slot = m_ctx.data.comboBanks.at(static_cast<std::size_t>(
             st.currentComboBank))[static_cast<std::size_t>(st.currentComboSlot)];

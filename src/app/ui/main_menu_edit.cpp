@@ -26,29 +26,20 @@ EditMenu::EditMenu(const MenuContext& ctx, QMenuBar* bar) : QObject(&ctx.main), 
     QMenu* m = menus::addMenu(bar, QStringLiteral("&Edit"), "mnuEdit");
     connect(m, &QMenu::aboutToShow, this, [this] { update(); });
     MainWindowHooks& hooks = m_ctx.hooks;
-    m_undo = addItem(this, m, QStringLiteral("Undo"), "mnuUndo", Qt::CTRL | Qt::Key_Z,
-                     [&hooks] { run(hooks.undo); });
-    m_redo = addItem(this, m, QStringLiteral("Redo"), "mnuRedo", Qt::CTRL | Qt::SHIFT | Qt::Key_Z,
-                     [&hooks] { run(hooks.redo); });
+    m_undo = addItem(this, m, "mnuUndo", [&hooks] { run(hooks.undo); });
+    m_redo = addItem(this, m, "mnuRedo", [&hooks] { run(hooks.redo); });
     m->addSeparator();
-    addItem(this, m, QStringLiteral("&Copy Program"), "mnuCopyProgram", Qt::CTRL | Qt::Key_C,
-            [this] { copyProgram(); });
-    m_pasteProgram = addItem(this, m, QStringLiteral("&Paste Program"), "mnuPasteProgram",
-                             Qt::CTRL | Qt::Key_V, [this] { pasteProgram(); });
+    addItem(this, m, "mnuCopyProgram", [this] { copyProgram(); });
+    m_pasteProgram = addItem(this, m, "mnuPasteProgram", [this] { pasteProgram(); });
     m_comboSeparator = m->addSeparator();
-    m_copyCombo = addItem(this, m, QStringLiteral("C&opy Combo"), "mnuCopyCombo",
-                          Qt::CTRL | Qt::Key_F, [this] { copyCombo(); });
-    m_pasteCombo = addItem(this, m, QStringLiteral("P&aste Combo"), "mnuPasteCombo",
-                           Qt::CTRL | Qt::Key_G, [this] { pasteCombo(); });
-    m_comboPartMenu = menus::addSubmenu(m, QStringLiteral("Combo Part"), "mnuComboPart");
+    m_copyCombo = addItem(this, m, "mnuCopyCombo", [this] { copyCombo(); });
+    m_pasteCombo = addItem(this, m, "mnuPasteCombo", [this] { pasteCombo(); });
+    m_comboPartMenu = menus::addSubmenu(m, QStringLiteral("Combo Pa&rt"), "mnuComboPart");
     m_comboPartMenu->menuAction()->setVisible(false);
     connect(m_comboPartMenu, &QMenu::aboutToShow, this, [this] { update(); });
-    addItem(this, m_comboPartMenu, QStringLiteral("&Copy Part"), "mnuCopyPart", {},
-            [this] { copyPart(); });
-    m_pastePart = addItem(this, m_comboPartMenu, QStringLiteral("&Paste Part"), "mnuPastePart", {},
-                          [this] { pastePart(); });
-    m_initPart = addItem(this, m_comboPartMenu, QStringLiteral("&Initialize Part"), "mnuInitPart",
-                         {}, [this] { initializePart(); });
+    addItem(this, m_comboPartMenu, "mnuCopyPart", [this] { copyPart(); });
+    m_pastePart = addItem(this, m_comboPartMenu, "mnuPastePart", [this] { pastePart(); });
+    m_initPart = addItem(this, m_comboPartMenu, "mnuInitPart", [this] { initializePart(); });
     // Once the menu is gone, the next opening starts from the Combo editor's own part again.
     connect(m_comboPartMenu, &QMenu::aboutToHide, this, [this] {
         QTimer::singleShot(0, this, [this] {
@@ -57,10 +48,8 @@ EditMenu::EditMenu(const MenuContext& ctx, QMenuBar* bar) : QObject(&ctx.main), 
         });
     });
     m->addSeparator();
-    addItem(this, m, QStringLiteral("Initialize Program"), "mnuInitProgram", Qt::CTRL | Qt::Key_I,
-            [this] { initializeProgram(); });
-    m_initCombo = addItem(this, m, QStringLiteral("Initialize Combo"), "mnuInitCombo",
-                          Qt::CTRL | Qt::Key_U, [this] { initializeCombo(); });
+    addItem(this, m, "mnuInitProgram", [this] { initializeProgram(); });
+    m_initCombo = addItem(this, m, "mnuInitCombo", [this] { initializeCombo(); });
     update();
 }
 

@@ -14,20 +14,14 @@ using menus::run;
 FileMenu::FileMenu(const MenuContext& ctx, QMenuBar* bar) : QObject(&ctx.main), m_ctx(ctx) {
     QMenu* m = menus::addMenu(bar, QStringLiteral("&File"), "mnuFile");
     MainWindowHooks& hooks = m_ctx.hooks;
-    addItem(this, m, QStringLiteral("&Load All Veltrix Data"), "mnuLoadAll", Qt::CTRL | Qt::Key_O,
-            [this] { loadAllData(); });
-    addItem(this, m, QStringLiteral("&Save All Veltrix Data As"), "mnuSaveAll",
-            Qt::CTRL | Qt::Key_S, [this] { saveAllData(); });
+    addItem(this, m, "mnuLoadAll", [this] { loadAllData(); });
+    addItem(this, m, "mnuSaveAll", [this] { saveAllData(); });
     m->addSeparator();
-    addItem(this, m, QStringLiteral("Program Librarian"), "mnuLibrarian", Qt::CTRL | Qt::Key_Y,
-            [&hooks] { run(hooks.showLibrarian); });
-    addItem(this, m, QStringLiteral("Program Phantom Banks"), "mnuPhantomBanks",
-            Qt::CTRL | Qt::Key_M, [&hooks] { run(hooks.showPhantomBanks); });
-    addItem(this, m, QStringLiteral("&Patch View"), "mnuPatchView", Qt::CTRL | Qt::Key_P,
-            [&hooks] { run(hooks.showPatchView); });
+    addItem(this, m, "mnuLibrarian", [&hooks] { run(hooks.showLibrarian); });
+    addItem(this, m, "mnuPhantomBanks", [&hooks] { run(hooks.showPhantomBanks); });
+    addItem(this, m, "mnuPatchView", [&hooks] { run(hooks.showPatchView); });
     m->addSeparator();
-    addItem(this, m, QStringLiteral("&Veltrix OS Update"), "mnuOsUpdate", {},
-            [&hooks] { run(hooks.osUpdate); });
+    addItem(this, m, "mnuOsUpdate", [&hooks] { run(hooks.osUpdate); });
     m->addSeparator();
     for (int i = 0; i < kRecentFileCount; ++i) {
         const QByteArray name = "mnuHistory_" + QByteArray::number(i);
@@ -37,7 +31,7 @@ FileMenu::FileMenu(const MenuContext& ctx, QMenuBar* bar) : QObject(&ctx.main), 
         m_history[static_cast<std::size_t>(i)] = item;
     }
     m_historySeparator = m->addSeparator();
-    addItem(this, m, QStringLiteral("E&xit"), "mnuExit", {}, [this] { m_ctx.main.close(); });
+    addItem(this, m, "mnuExit", [this] { m_ctx.main.close(); });
 }
 
 void FileMenu::loadAllData() {

@@ -12,14 +12,11 @@ namespace veltrix {
 HelpMenu::HelpMenu(const MenuContext& ctx, QMenuBar* bar) : QObject(&ctx.main), m_ctx(ctx) {
     QMenu* m = menus::addMenu(bar, QStringLiteral("&Help"), "mnuHelp");
     MainWindow& main = m_ctx.main;
-    menus::addItem(this, m, QStringLiteral("&Help Contents"), "mnuHelpContents", Qt::Key_F1,
-                   [&main] { main.showHelp(kHelpContents); });
-    menus::addItem(this, m, QStringLiteral("How &to..."), "mnuHowTo", {},
-                   [&main] { showSupportWindow(&main); });
-    menus::addItem(this, m, QStringLiteral("Keyboard Assignment"), "mnuKeyboardAssignment", {},
+    menus::addItem(this, m, "mnuHelpContents", [&main] { main.showHelp(kHelpContents); });
+    menus::addItem(this, m, "mnuHowTo", [&main] { showSupportWindow(&main); });
+    menus::addItem(this, m, "mnuKeyboardAssignment",
                    [&main] { main.showHelp(kHelpKeyboardAssignment); });
-    menus::addItem(this, m, QStringLiteral("About..."), "mnuAbout", {},
-                   [&main] { showAboutBox(&main); });
+    menus::addItem(this, m, "mnuAbout", [&main] { showAboutBox(&main); });
 }
 
 } // namespace veltrix

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/ui/action_table.h"
 #include "app/ui/editor_application.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
@@ -21,30 +22,23 @@ OptionsMenu::OptionsMenu(const MenuContext& ctx, QMenuBar* bar) : QObject(&ctx.m
             [this] { m_offline->setChecked(m_ctx.data.state.offlineEditing); });
     MainWindow& main = m_ctx.main;
     MainWindowHooks& hooks = m_ctx.hooks;
-    QMenu* model = addSubmenu(m, QStringLiteral("Veltrix Model"), "mnuModel");
-    m_modelVeltrix = addItem(this, model, QStringLiteral("&Veltrix"), "mnuModelVeltrix", {},
-                             [this] { selectModel(InstrumentModel::Veltrix); });
-    m_modelPoly = addItem(this, model, QStringLiteral("&Poly"), "mnuModelPoly", {},
-                          [this] { selectModel(InstrumentModel::PolyVeltrix); });
+    QMenu* model = addSubmenu(m, QStringLiteral("Veltrix &Model"), "mnuModel");
+    m_modelVeltrix =
+        addItem(this, model, "mnuModelVeltrix", [this] { selectModel(InstrumentModel::Veltrix); });
+    m_modelPoly =
+        addItem(this, model, "mnuModelPoly", [this] { selectModel(InstrumentModel::PolyVeltrix); });
     m_modelVeltrix->setCheckable(true);
     m_modelPoly->setCheckable(true);
     m->addSeparator();
-    addItem(this, m, QStringLiteral("Program G&enetics"), "mnuGenetics", {},
-            [&hooks] { run(hooks.showGenetics); });
-    addItem(this, m, QStringLiteral("Morpher"), "mnuMorpher", {},
-            [&hooks] { run(hooks.showMorpher); });
+    addItem(this, m, "mnuGenetics", [&hooks] { run(hooks.showGenetics); });
+    addItem(this, m, "mnuMorpher", [&hooks] { run(hooks.showMorpher); });
     m->addSeparator();
-    addItem(this, m, QStringLiteral("&V-Piano"), "mnuVPiano", Qt::Key_F4,
-            [&main] { main.toggleVirtualPiano(); });
-    addItem(this, m, QStringLiteral("&CC Joystick"), "mnuJoystick", Qt::CTRL | Qt::Key_J,
-            [&hooks] { run(hooks.showJoystick); });
-    addItem(this, m, QStringLiteral("CC Sliders"), "mnuCcSliders", {},
-            [&hooks] { run(hooks.showCcSliders); });
-    addItem(this, m, QStringLiteral("Contoller Map"), "mnuControllerMap", {},
-            [&hooks] { run(hooks.showControllerMap); });
+    addItem(this, m, "mnuVPiano", [&main] { main.toggleVirtualPiano(); });
+    addItem(this, m, "mnuJoystick", [&hooks] { run(hooks.showJoystick); });
+    addItem(this, m, "mnuCcSliders", [&hooks] { run(hooks.showCcSliders); });
+    addItem(this, m, "mnuControllerMap", [&hooks] { run(hooks.showControllerMap); });
     m->addSeparator();
-    m_offline = addItem(this, m, QStringLiteral("OFF-LINE Editing"), "mnuOffline", {},
-                        [this] { toggleOfflineEditing(); });
+    m_offline = addItem(this, m, "mnuOffline", [this] { toggleOfflineEditing(); });
     m_offline->setCheckable(true);
     QMenu* background = addSubmenu(m, QStringLiteral("&Background"), "mnuBackground");
     const char* const captions[] = {"&Default", "&None", "&Program Bmp", "&Combo Bmp"};
@@ -58,16 +52,15 @@ OptionsMenu::OptionsMenu(const MenuContext& ctx, QMenuBar* bar) : QObject(&ctx.m
     background->setEnabled(false);
     background->menuAction()->setEnabled(false);
     m->addSeparator();
-    m_sysExCommands = addItem(this, m, QStringLiteral("Sysex Commands"), "mnuSysexCommands", {},
-                              [this] { toggleSysExLogging(); });
+    m_sysExCommands = addItem(this, m, "mnuSysexCommands", [this] { toggleSysExLogging(); });
     m_sysExCommands->setCheckable(true);
     m->addSeparator();
     buildLookMenu(m);
 }
 
 void OptionsMenu::addSysExMonitorItem(QMenuBar* bar) {
-    m_sysExMonitorItem = bar->addAction(QStringLiteral("          SYSEX COMMANDS"));
-    m_sysExMonitorItem->setObjectName(QStringLiteral("mnuSysexMonitor"));
+    m_sysExMonitorItem = bar->addAction(QString());
+    actions::apply(m_sysExMonitorItem, actions::row("mnuSysexMonitor"));
     m_sysExMonitorItem->setVisible(false);
     connect(m_sysExMonitorItem, &QAction::triggered, this,
             [this] { m_ctx.main.showSysExMonitor(); });

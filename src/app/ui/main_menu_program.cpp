@@ -23,8 +23,7 @@ ProgramMenu::ProgramMenu(const MenuContext& ctx, QMenuBar* bar) : QObject(&ctx.m
     QMenu* m = menus::addMenu(bar, QStringLiteral("&Program"), "mnuProgram");
     MainWindow& main = m_ctx.main;
     MainWindowHooks& hooks = m_ctx.hooks;
-    addItem(this, m, QStringLiteral("Sequencer"), "mnuSequencer", Qt::Key_F6,
-            [&hooks] { menus::run(hooks.showSequencer); });
+    addItem(this, m, "mnuSequencer", [&hooks] { menus::run(hooks.showSequencer); });
     m->addSeparator();
     QMenu* receive = addSubmenu(m, QStringLiteral("&Receive Bank"), "mnuProgramReceive");
     QMenu* transmit = addSubmenu(m, QStringLiteral("&Transmit Bank"), "mnuProgramTransmit");
@@ -56,12 +55,12 @@ ProgramMenu::ProgramMenu(const MenuContext& ctx, QMenuBar* bar) : QObject(&ctx.m
                 [this, b] { menus::bankFile(m_ctx, true, true, b); });
     }
     m->addSeparator();
-    addItem(this, m, QStringLiteral("L&oad Single Program"), "mnuLoadSingleProgram", {}, [this] {
+    addItem(this, m, "mnuLoadSingleProgram", [this] {
         menus::fileCommand(
             m_ctx, [this] { return m_ctx.app.fileCommands().loadSingleProgram(); },
             [](const QString& file) { return QStringLiteral("Program loaded from %1").arg(file); });
     });
-    addItem(this, m, QStringLiteral("Sa&ve Single Program"), "mnuSaveSingleProgram", {}, [this] {
+    addItem(this, m, "mnuSaveSingleProgram", [this] {
         ProgramStore& store = m_ctx.app.stores().program;
         const std::string data = store.editBufferData();
         const std::string name = store.currentName();

@@ -10,10 +10,8 @@ namespace veltrix {
 SnapshotMenu::SnapshotMenu(const MenuContext& ctx, QMenuBar* bar) : QObject(&ctx.main), m_ctx(ctx) {
     QMenu* m = menus::addMenu(bar, QStringLiteral("&Snapshots"), "mnuSnapshots");
     MainWindowHooks& hooks = m_ctx.hooks;
-    menus::addItem(this, m, QStringLiteral("&Add Snapshot"), "mnuAddSnapshot", Qt::Key_F7,
-                   [&hooks] { menus::run(hooks.addSnapshot); });
-    menus::addItem(this, m, QStringLiteral("&View Snapshots"), "mnuViewSnapshots", Qt::Key_F8,
-                   [&hooks] { menus::run(hooks.viewSnapshots); });
+    menus::addItem(this, m, "mnuAddSnapshot", [&hooks] { menus::run(hooks.addSnapshot); });
+    menus::addItem(this, m, "mnuViewSnapshots", [&hooks] { menus::run(hooks.viewSnapshots); });
 }
 
 } // namespace veltrix

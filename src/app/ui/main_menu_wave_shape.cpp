@@ -14,13 +14,10 @@ WaveShapeMenu::WaveShapeMenu(const MenuContext& ctx, QMenuBar* bar)
     QMenu* m = menus::addMenu(bar, QStringLiteral("&WaveShape"), "mnuWaveShape");
     MainWindow& main = m_ctx.main;
     MainWindowHooks& hooks = m_ctx.hooks;
-    addItem(this, m, QStringLiteral("OSC Wave Shapes"), "mnuWaveEditor", {},
-            [&hooks] { menus::run(hooks.showWaveEditor); });
+    addItem(this, m, "mnuWaveEditor", [&hooks] { menus::run(hooks.showWaveEditor); });
     m->addSeparator();
-    addItem(this, m, QStringLiteral("&Receive WaveShape Bank"), "mnuReceiveWaves", {},
-            [&main] { main.bulkReceive(bulkjob::kUserWaves); });
-    addItem(this, m, QStringLiteral("&Transmit WaveShape Bank"), "mnuTransmitWaves", {},
-            [&main] { main.bulkTransmit(bulkjob::kUserWaves); });
+    addItem(this, m, "mnuReceiveWaves", [&main] { main.bulkReceive(bulkjob::kUserWaves); });
+    addItem(this, m, "mnuTransmitWaves", [&main] { main.bulkTransmit(bulkjob::kUserWaves); });
 }
 
 } // namespace veltrix

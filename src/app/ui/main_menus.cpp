@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/ui/action_table.h"
 #include "app/ui/editor_application.h"
 #include "app/ui/main_window.h"
 
@@ -29,6 +30,15 @@ int filledCombos(const InstrumentData& data, int bank) {
 }
 
 } // namespace
+
+QAction* addItem(QObject* owner, QMenu* menu, const char* code, std::function<void()> action) {
+    QAction* a = menu->addAction(QString());
+    actions::apply(a, actions::row(code));
+    if (action) {
+        QObject::connect(a, &QAction::triggered, owner, [action = std::move(action)] { action(); });
+    }
+    return a;
+}
 
 QAction* addItem(QObject* owner, QMenu* menu, const QString& caption, const char* name,
                  const QKeySequence& shortcut, std::function<void()> action) {

@@ -37,8 +37,11 @@ struct MenuContext {
 
 namespace menus {
 
-// An item with its object name and shortcut; a trigger runs the action for as long as owner
-// lives.
+// An item of the action table, with its caption, keys and description from there; a trigger
+// runs the action for as long as owner lives.
+QAction* addItem(QObject* owner, QMenu* menu, const char* code, std::function<void()> action);
+// An item made while the editor runs (a bank of a submenu, a look), with its object name and
+// shortcut.
 QAction* addItem(QObject* owner, QMenu* menu, const QString& caption, const char* name,
                  const QKeySequence& shortcut, std::function<void()> action);
 // A submenu whose menu and item both carry the name.

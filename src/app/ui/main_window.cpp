@@ -21,6 +21,7 @@
 
 #include "app/app_info.h"
 #include "app/startup.h"
+#include "app/ui/action_table.h"
 #include "app/ui/announcer.h"
 #include "app/ui/display_text.h"
 #include "app/ui/editor_application.h"
@@ -120,13 +121,18 @@ void MainWindow::buildMenus() {
     m_optionsMenu->addSysExMonitorItem(bar);
 }
 
-QAction* MainWindow::addTool(QToolBar* bar, const char* key, const QString& tooltip,
-                             const QString& icon, std::function<void()> action) {
-    QAction* a = bar->addAction(QString::fromLatin1(key));
-    a->setObjectName(QString::fromLatin1(key));
-    a->setToolTip(tooltip);
-    a->setIcon(theme::icon(icon));
+QAction* MainWindow::addTool(QToolBar* bar, const char* code, std::function<void()> action) {
+    const actions::ActionRow& row = actions::row(code);
+    QAction* a = bar->addAction(QString());
+    actions::apply(a, row);
     connect(a, &QAction::triggered, this, [action = std::move(action)] { action(); });
+    // The toolbar makes its buttons without keyboard focus; here they are reached with Tab and
+    // read out by the action's name.
+    if (QWidget* button = bar->widgetForAction(a); button != nullptr) {
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAccessibleName(actions::spokenCaption(row));
+        button->setAccessibleDescription(QString::fromUtf8(row.description));
+    }
     return a;
 }
 
@@ -138,36 +144,21 @@ void MainWindow::buildToolbar() {
     const int icon = theme::metrics().toolbarIcon;
     bar->setIconSize(QSize(icon, icon));
 
-    m_toComboMode = addTool(bar, "modeML", QStringLiteral("Change to Combo Mode"),
-                            QStringLiteral("combo-mode"), [this] { switchMode(1); });
-    m_toProgramMode = addTool(bar, "modePR", QStringLiteral("Change to Program Mode"),
-                              QStringLiteral("program-mode"), [this] { switchMode(0); });
+    m_toComboMode = addTool(bar, "modeML", [this] { switchMode(1); });
+    m_toProgramMode = addTool(bar, "modePR", [this] { switchMode(0); });
     bar->addSeparator();
-    addTool(bar, "openPL", QStringLiteral("Load All Veltrix Data"), QStringLiteral("load-all"),
-            [this] { m_fileMenu->loadAllData(); });
-    addTool(bar, "savePL", QStringLiteral("Save All Veltrix Data"), QStringLiteral("save-all"),
-            [this] { m_fileMenu->saveAllData(); });
+    addTool(bar, "openPL", [this] { m_fileMenu->loadAllData(); });
+    addTool(bar, "savePL", [this] { m_fileMenu->saveAllData(); });
     bar->addSeparator();
-    m_receiveProgram = addTool(bar, "getprgPL", QStringLiteral("Receive Current Program"),
-                               QStringLiteral("receive-program"),
-                               [this] { m_programMenu->receiveCurrentProgram(); });
-    m_sendProgram =
-        addTool(bar, "dumpprgPL", QStringLiteral("Send Current Program"),
-                QStringLiteral("send-program"), [this] { m_programMenu->sendCurrentProgram(); });
-    m_writeCombo = addTool(bar, "writeM", QStringLiteral("Write Combo to Veltrix"),
-                           QStringLiteral("write-combo"), [this] { run(m_hooks.writeCombo); });
-    m_writeProgram =
-        addTool(bar, "writeS", QStringLiteral("Write Program To Veltrix"),
-                QStringLiteral("write-program"), [this] { run(m_hooks.writeProgram); });
+    m_receiveProgram = addTool(bar, "getprgPL", [this] { m_programMenu->receiveCurrentProgram(); });
+    m_sendProgram = addTool(bar, "dumpprgPL", [this] { m_programMenu->sendCurrentProgram(); });
+    m_writeCombo = addTool(bar, "writeM", [this] { run(m_hooks.writeCombo); });
+    m_writeProgram = addTool(bar, "writeS", [this] { run(m_hooks.writeProgram); });
     bar->addSeparator();
-    addTool(bar, "globalPL", QStringLiteral("Veltrix Main Settings"),
-            QStringLiteral("main-settings"), [this] { run(m_hooks.showMainSettings); });
-    addTool(bar, "midisetPL", QStringLiteral("Editor's Midi Setup and Test"),
-            QStringLiteral("midi-setup"), [this] { showMidiSetup(); });
-    addTool(bar, "joystick", QStringLiteral("Continuous Controllers  & PC Joystick"),
-            QStringLiteral("joystick"), [this] { run(m_hooks.showJoystick); });
-    addTool(bar, "piano", QStringLiteral("Virtual Mouse Piano"), QStringLiteral("piano"),
-            [this] { toggleVirtualPiano(); });
+    addTool(bar, "globalPL", [this] { run(m_hooks.showMainSettings); });
+    addTool(bar, "midisetPL", [this] { showMidiSetup(); });
+    addTool(bar, "joystick", [this] { run(m_hooks.showJoystick); });
+    addTool(bar, "piano", [this] { toggleVirtualPiano(); });
     m_toComboMode->setCheckable(true);
     m_toProgramMode->setCheckable(true);
     auto* modes = new QActionGroup(this);
@@ -177,46 +168,49 @@ void MainWindow::buildToolbar() {
     bar->addSeparator();
     buildTransport(bar);
     bar->addSeparator();
-    addTool(bar, "panic",
-            QStringLiteral("Panic: all notes and controllers off (Esc in a play window)"),
-            QStringLiteral("panic"), [this] { run(m_hooks.panic); });
+    addTool(bar, "panic", [this] { run(m_hooks.panic); });
+
+    // Tab stays inside a window of the work area; this key leads out of it to the toolbar.
+    auto* toToolbar = new QAction(this);
+    actions::apply(toToolbar, actions::row("focusToolbar"));
+    toToolbar->setShortcutContext(Qt::WindowShortcut);
+    addAction(toToolbar);
+    connect(toToolbar, &QAction::triggered, this, [bar] {
+        for (QAction* a : bar->actions()) {
+            QWidget* button = bar->widgetForAction(a);
+            if (a->isVisible() && button != nullptr && button->isVisible() &&
+                (button->focusPolicy() & Qt::TabFocus) != 0) {
+                button->setFocus(Qt::ShortcutFocusReason);
+                return;
+            }
+        }
+    });
 }
 
 void MainWindow::buildTransport(QToolBar* bar) {
     const int iconSize = theme::metrics().toolbarIcon;
-    auto button = [this, bar, iconSize](const char* name, const QString& tooltip,
-                                        const QString& icon, std::function<void()> action) {
+    auto button = [this, bar, iconSize](const char* code, std::function<void()> action) {
         auto* b = new QToolButton(bar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(tooltip);
-        b->setIcon(theme::icon(icon));
+        actions::apply(b, actions::row(code));
         b->setAutoRaise(true);
         b->setIconSize(QSize(iconSize, iconSize));
         connect(b, &QToolButton::clicked, this, [action = std::move(action)] { action(); });
         bar->addWidget(b);
         return b;
     };
-    button("libraryButton_0", QStringLiteral("Sound Banks Library"), QStringLiteral("library"),
-           [this] { run(m_hooks.showLibrarian); });
-    button("libraryButton_1", QStringLiteral("Sound Banks Library"),
-           QStringLiteral("phantom-banks"), [this] { run(m_hooks.showPhantomBanks); });
-    button("snapshotButton", QStringLiteral("Add current program to snap shots"),
-           QStringLiteral("snapshot"), [this] { run(m_hooks.addSnapshot); });
+    button("libraryButton_0", [this] { run(m_hooks.showLibrarian); });
+    button("libraryButton_1", [this] { run(m_hooks.showPhantomBanks); });
+    button("snapshotButton", [this] { run(m_hooks.addSnapshot); });
     bar->addSeparator();
 
-    auto* label = button("lblSequencer", QString(), QStringLiteral("sequencer"),
-                         [this] { run(m_hooks.showSequencer); });
+    auto* label = button("lblSequencer", [this] { run(m_hooks.showSequencer); });
     label->setText(QStringLiteral("Sequencer"));
     label->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    button("seqStart", QStringLiteral("Seqencer Start (F9)"), QStringLiteral("seq-start"),
-           [this] { sequencerStart(); });
-    button("seqStop", QStringLiteral("Seqencer Stop (F11)"), QStringLiteral("seq-stop"),
-           [this] { sequencerStop(); });
-    button("seqContinue", QStringLiteral("Seqencer Continue (F12)"), QStringLiteral("seq-continue"),
-           [this] { sequencerContinue(); });
-    m_resetButton = button("seqReset", QStringLiteral("Seqencer Reset (F10)"),
-                           QStringLiteral("seq-reset"), [this] { sequencerReset(); });
+    button("seqStart", [this] { sequencerStart(); });
+    button("seqStop", [this] { sequencerStop(); });
+    button("seqContinue", [this] { sequencerContinue(); });
+    m_resetButton = button("seqReset", [this] { sequencerReset(); });
 }
 
 void MainWindow::buildPianoPanel() {
@@ -234,6 +228,8 @@ void MainWindow::buildPianoPanel() {
         theme::makePlayable(slider);
         slider->setObjectName(QString::fromLatin1(name));
         slider->setToolTip(tooltip);
+        slider->setAccessibleName(tooltip);
+        slider->setFocusPolicy(Qt::StrongFocus);
         slider->setRange(0, maximum);
         column->addWidget(label);
         column->addWidget(slider, 1, Qt::AlignHCenter);

@@ -206,8 +206,8 @@ private:
     void buildTransport(QToolBar* bar);
     void buildPianoPanel();
     void buildStatusBar();
-    QAction* addTool(QToolBar* bar, const char* key, const QString& tooltip, const QString& icon,
-                     std::function<void()> action);
+    // An action of the toolbar as the action table describes it; its button takes Tab focus.
+    QAction* addTool(QToolBar* bar, const char* code, std::function<void()> action);
     // Items and buttons that lead to a hook are enabled exactly while it is set.
     void dependsOn(QObject* itemOrButton, std::function<bool()> hookSet);
     void updateHookedItems();

@@ -110,6 +110,7 @@ constexpr std::array<Pair, kColourCount> kColours = {{
     {0xffffff, 0xffffff}, // PictureText
     {0x5aaaff, 0x5aaaff}, // PictureDetail
     {0xff9a2e, 0xff9a2e}, // PictureAccent
+    {0xd50000, 0xffffff}, // Focus
 }};
 
 // Indexed by Section; the hue is the section's, the lightness the look's.
@@ -166,6 +167,7 @@ void install(LookChoice choice) {
         st.desktopFont = QApplication::font();
         st.installed = true;
         QApplication::setStyle(new VeltrixStyle);
+        installFocusMark();
         QApplication::setWindowIcon(applicationIcon());
     }
     st.choice = choice;
@@ -392,6 +394,12 @@ std::vector<TextPair> textPairs(Variant v) {
     onButton("other bank indicator", Colour::BankIndicatorOther, 3.0);
     named("low velocity handle", Colour::ZoneLowHandle, Colour::ZoneBackground, 3.0);
     named("high velocity handle", Colour::ZoneHighHandle, Colour::ZoneBackground, 3.0);
+    // The focus mark is a line, not text: it must stand out on the window and on a value field.
+    pairs.push_back({QStringLiteral("focus mark"), colour(Colour::Focus, v),
+                     p.color(QPalette::Active, QPalette::Window), 3.0});
+    pairs.push_back({QStringLiteral("focus mark on a button"), colour(Colour::Focus, v),
+                     p.color(QPalette::Active, QPalette::Button), 3.0});
+    named("focus mark on a value field", Colour::Focus, Colour::ValueBackground, 3.0);
     for (int i = 0; i < kSectionCount; ++i) {
         const auto s = static_cast<Section>(i);
         const QString name = QString::fromLatin1(sectionName(s));

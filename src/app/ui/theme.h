@@ -123,8 +123,12 @@ enum class Colour {
     PictureText,
     PictureDetail,
     PictureAccent,
+    // The mark around the control that has the keyboard focus; custom-painted controls draw
+    // it themselves when they have the focus. It stands out on the window and on a black value
+    // field alike.
+    Focus,
 };
-inline constexpr int kColourCount = static_cast<int>(Colour::PictureAccent) + 1;
+inline constexpr int kColourCount = static_cast<int>(Colour::Focus) + 1;
 
 // Text roles; each window sets the role of its labels and the theme picks the font.
 enum class Font {

@@ -1,7 +1,10 @@
 #include "app/ui/theme_style.h"
 
+#include <QApplication>
+#include <QFocusFrame>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionSlider>
@@ -15,6 +18,10 @@ namespace {
 
 constexpr double kBorderAccent = 0.35;
 constexpr int kStripThickness = 3;
+// The focus ring stands this far outside its control and is this thick; the pixel between
+// control and ring keeps it apart from the control's own border.
+constexpr int kFocusMargin = 3;
+constexpr double kFocusPen = 2.0;
 
 QFont titleFont(const QWidget* widget) {
     QFont f = widget != nullptr ? widget->font() : font(Font::GroupTitle);
@@ -32,6 +39,39 @@ QColor grooveAccent(const QWidget* widget, const QPalette& palette) {
 } // namespace
 
 VeltrixStyle::VeltrixStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+void VeltrixStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                 QPainter* painter, const QWidget* widget) const {
+    if (element == PE_FrameFocusRect) {
+        // Fusion's own mark is a faint line in the selection colour; ours is the focus colour.
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(colour(Colour::Focus), 1.5));
+        painter->drawRect(QRectF(option->rect).adjusted(0.75, 0.75, -0.75, -0.75));
+        painter->restore();
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void VeltrixStyle::drawControl(ControlElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const {
+    if (element == CE_FocusFrame) {
+        const Metrics m = metrics(scaleOf(widget));
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(colour(Colour::Focus), kFocusPen));
+        const double inset = kFocusPen / 2;
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(inset, inset, -inset, -inset),
+                                 m.cornerRadius / 2.0 + kFocusMargin,
+                                 m.cornerRadius / 2.0 + kFocusMargin);
+        painter->restore();
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
 
 void VeltrixStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                       QPainter* painter, const QWidget* widget) const {
@@ -145,7 +185,7 @@ void VeltrixStyle::drawSlider(const QStyleOptionComplex* option, QPainter* paint
         }
         if ((slider->state & State_HasFocus) != 0) {
             painter->setBrush(Qt::NoBrush);
-            painter->setPen(QPen(accent, 1.2, Qt::DotLine));
+            painter->setPen(QPen(colour(Colour::Focus), 1.5));
             painter->drawRoundedRect(knob.adjusted(-1.5, -1.5, 1.5, 1.5), m.cornerRadius / 2.0,
                                      m.cornerRadius / 2.0);
         }
@@ -188,6 +228,9 @@ int VeltrixStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
         return metrics(scaleOf(widget)).sliderHandleLength;
     case PM_SliderControlThickness:
         return metrics(scaleOf(widget)).sliderThickness - 2;
+    case PM_FocusFrameHMargin:
+    case PM_FocusFrameVMargin:
+        return kFocusMargin;
     default:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
@@ -199,6 +242,49 @@ int VeltrixStyle::styleHint(StyleHint hint, const QStyleOption* option, const QW
         return static_cast<int>(sectionAccent(sectionOf(widget)).rgba());
     }
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+namespace {
+
+// Which controls wear the ring: those the user reaches with Tab. A window itself, a menu and
+// the direct content of a tool window's frame do not (the frame's title shows it is active).
+bool wearsFocusRing(const QWidget* w) {
+    return w != nullptr && !w->isWindow() && w->parentWidget() != nullptr &&
+           (w->focusPolicy() & Qt::TabFocus) != 0 && w->isVisible();
+}
+
+class FocusMark : public QObject {
+public:
+    explicit FocusMark(QObject* parent) : QObject(parent) {
+        connect(qApp, &QApplication::focusChanged, this,
+                [this](QWidget* /*old*/, QWidget* now) { follow(now); });
+    }
+
+private:
+    void follow(QWidget* now) {
+        if (!wearsFocusRing(now)) {
+            if (m_frame != nullptr) {
+                m_frame->setWidget(nullptr);
+            }
+            return;
+        }
+        if (m_frame == nullptr) {
+            m_frame = new QFocusFrame(now);
+            m_frame->setObjectName(QStringLiteral("focusRing"));
+        }
+        m_frame->setWidget(now);
+    }
+
+    QPointer<QFocusFrame> m_frame;
+};
+
+} // namespace
+
+void installFocusMark() {
+    static QPointer<FocusMark> mark;
+    if (mark == nullptr) {
+        mark = new FocusMark(qApp);
+    }
 }
 
 } // namespace veltrix::theme

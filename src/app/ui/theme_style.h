@@ -14,6 +14,10 @@ class VeltrixStyle : public QProxyStyle {
 public:
     VeltrixStyle();
 
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
@@ -29,5 +33,8 @@ private:
     void drawSlider(const QStyleOptionComplex* option, QPainter* painter,
                     const QWidget* widget) const;
 };
+
+// Keeps one focus ring around whichever control has the keyboard focus in the application.
+void installFocusMark();
 
 } // namespace veltrix::theme
