@@ -76,7 +76,9 @@ void OnOffPicture::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void OnOffPicture::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         event->accept();
         emit clicked();
         return;

@@ -2,7 +2,8 @@
 
 // A two-state picture for the on/off parameters: a click reports itself; the owner decides the
 // new state. While the mouse button is down the picture shows a border. With the keyboard focus
-// it shows the focus mark, and Space reports a click; a screen reader hears a check box.
+// it shows the focus mark, and Space or Enter reports a click; a screen reader hears a check
+// box.
 
 #include <QWidget>
 
