@@ -56,6 +56,7 @@ BulkTransferWindow::BulkTransferWindow(const QString& objectName, const QString&
     m_pacing->setObjectName(QStringLiteral("sldPacing"));
     m_pacing->setRange(kPacingMinimum, kPacingMaximum);
     m_pacing->setToolTip(tip);
+    m_pacing->setAccessibleName(tip); // what it sets; its label says the time
     m_pacingLabel = new QLabel(this);
     m_pacingLabel->setObjectName(QStringLiteral("lblPacing"));
     m_pacingLabel->setMinimumWidth(kPacingLabelWidth);
