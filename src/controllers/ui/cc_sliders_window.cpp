@@ -40,6 +40,8 @@ CcSlidersWindow::CcSlidersWindow(EditorContext& context, ShortMessageSender& sen
     m_scroll->setRange(0, kCcSlidersMaxOffset);
     m_scroll->setPageStep(kCcSlidersVisible);
     m_scroll->setToolTip(QStringLiteral("Scroll through the 43 controllers"));
+    m_scroll->setAccessibleName(QStringLiteral("Controller rows"));
+    m_scroll->setFocusPolicy(Qt::StrongFocus);
     connect(m_scroll, &QScrollBar::valueChanged, this, [this](int v) { setOffset(v); });
     outer->addWidget(m_scroll);
 
@@ -59,6 +61,8 @@ CcSlidersWindow::CcSlidersWindow(EditorContext& context, ShortMessageSender& sen
         line.slider = new QSlider(Qt::Horizontal, this);
         line.slider->setObjectName(QStringLiteral("sldCC_") + index);
         line.slider->setRange(0, kControllerMaximum);
+        // Page Up and Page Down move a tenth of the range, the arrows one step.
+        line.slider->setPageStep((kControllerMaximum + 9) / 10);
         line.slider->setMinimumWidth(theme::metrics(1.0).sliderMinimumLength + 60);
         theme::makePlayable(line.slider);
         line.value = new QLabel(QStringLiteral("0"), this);
@@ -87,6 +91,7 @@ CcSlidersWindow::CcSlidersWindow(EditorContext& context, ShortMessageSender& sen
     m_channel = new QComboBox(this);
     m_channel->setObjectName(QStringLiteral("cboChannel"));
     m_channel->setToolTip(QStringLiteral("The channel these sliders send on"));
+    m_channel->setAccessibleName(QStringLiteral("Sending channel"));
     for (int c = 0; c < kChannelCount; ++c) {
         m_channel->addItem(QStringLiteral("Channel %1").arg(c + 1));
     }
@@ -103,7 +108,7 @@ CcSlidersWindow::CcSlidersWindow(EditorContext& context, ShortMessageSender& sen
         m_mainChannel->fontMetrics().horizontalAdvance(QStringLiteral("ALL CHN")) + 8);
     bottom->addWidget(m_mainChannel);
     bottom->addStretch(1);
-    auto* resetButton = new QPushButton(QStringLiteral("Reset"), this);
+    auto* resetButton = new QPushButton(QStringLiteral("&Reset"), this);
     resetButton->setObjectName(QStringLiteral("cmdReset"));
     resetButton->setToolTip(QStringLiteral("All sliders back to 0; nothing is sent"));
     connect(resetButton, &QPushButton::clicked, this, [this] { reset(); });
@@ -148,6 +153,9 @@ void CcSlidersWindow::showRows() {
         Line& line = m_lines[static_cast<std::size_t>(k)];
         line.caption->setText(displayText(ccSliderRowCaption(m_ctx.catalogue, row)));
         line.controller->setText(displayText(ccSliderControllerText(row)));
+        // A screen reader names the slider by its parameter and the controller it sends.
+        line.slider->setAccessibleName(displayText(m_ctx.catalogue.name(r.parameter)));
+        line.slider->setAccessibleDescription(line.controller->text());
         const int value = m_values[static_cast<std::size_t>(row)];
         line.slider->setValue(value);
         line.slider->setToolTip(QStringLiteral("Sends controller %1").arg(r.controller));

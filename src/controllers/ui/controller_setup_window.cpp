@@ -18,6 +18,7 @@
 #include "editors/ui/keyboard_preview.h"
 #include "files/file_io.h"
 #include "instrument/catalogue.h"
+#include "library/ui/view_keys.h"
 
 namespace veltrix {
 
@@ -114,16 +115,16 @@ ControllerSetupWindow::ControllerSetupWindow(ControllerSetup& setup, const Catal
     auto button = [this, bar](const char* name, const QString& text, auto action) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setAccessibleName(text);
+        b->setAccessibleName(QString(text).remove(QLatin1Char('&')));
         // Reached with Tab; a click leaves the keyboard where it was, playing notes.
         b->setFocusPolicy(Qt::TabFocus);
         connect(b, &QPushButton::clicked, this, action);
         bar->addWidget(b);
     };
-    button("cmdLoad", QStringLiteral("Load"), [this] { loadSetup(); });
-    button("cmdSave", QStringLiteral("Save"), [this] { saveSetup(); });
-    button("cmdNew", QStringLiteral("New"), [this] { newSetup(); });
-    button("cmdLearn", QStringLiteral("Learn"), [this] {
+    button("cmdLoad", QStringLiteral("&Load"), [this] { loadSetup(); });
+    button("cmdSave", QStringLiteral("&Save"), [this] { saveSetup(); });
+    button("cmdNew", QStringLiteral("&New"), [this] { newSetup(); });
+    button("cmdLearn", QStringLiteral("L&earn"), [this] {
         const int row = m_grid->currentIndex().row();
         learnRow(row >= 0 ? row : 0);
     });
@@ -131,7 +132,7 @@ ControllerSetupWindow::ControllerSetupWindow(ControllerSetup& setup, const Catal
         ->setToolTip(QStringLiteral("The clicked row takes the next controller that arrives from "
                                     "the keyboard or the Veltrix (Esc cancels)"));
     bar->addSpacing(16);
-    m_activate = new QCheckBox(QStringLiteral("Activate"), this);
+    m_activate = new QCheckBox(QStringLiteral("&Activate"), this);
     m_activate->setObjectName(QStringLiteral("chkActivate"));
     m_activate->setToolTip(QStringLiteral("Apply the rows that are ON to the controllers played "
                                           "and received"));
@@ -160,22 +161,28 @@ ControllerSetupWindow::ControllerSetupWindow(ControllerSetup& setup, const Catal
     for (int c = 0; c < ControllerSetupModel::Count; ++c) {
         m_grid->setColumnWidth(c, widths[c]);
     }
+    m_grid->setAccessibleName(QStringLiteral("Controller mapping rows"));
     connect(m_grid, &QTableView::clicked, this,
             [this](const QModelIndex& index) { editCell(index.row(), index.column()); });
+    // Enter opens the cell's list (or switches the row) as a click does.
+    onEnter(m_grid, [this](int row) { editCell(row, m_grid->currentIndex().column()); });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideLists(); });
     connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { hideLists(); });
     column->addWidget(m_grid, 1);
 
     m_controllers = makeList("lstController");
+    m_controllers->setAccessibleName(QStringLiteral("Controller"));
     for (int c = 0; c < kSetupRowCount; ++c) {
         m_controllers->addItem(displayText(Catalogue::controllerName(c)));
     }
     m_channels = makeList("lstChannel");
+    m_channels->setAccessibleName(QStringLiteral("Channel"));
     for (int c = 0; c < kChannelCount; ++c) {
         m_channels->addItem(displayText(setuptext::channelItem(c)));
     }
     m_parameters = makeList("lstParameter");
+    m_parameters->setAccessibleName(QStringLiteral("Parameter"));
     for (int t = kSetupNoTarget; t <= kSetupMaxTarget; ++t) {
         m_parameters->addItem(displayText(
             setuptext::target(t == kSetupNoTarget ? std::string() : m_catalogue.name(t - 1), t)));

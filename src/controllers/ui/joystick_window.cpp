@@ -106,6 +106,22 @@ void XyPad::paintEvent(QPaintEvent*) {
         p.drawLine(QPointF(0, m_horizontal->y() * sy),
                    QPointF(m_horizontal->x() * sx, m_horizontal->y() * sy));
     }
+    if (hasFocus()) {
+        // The keyboard is here: a frame inside the pad's edge.
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void XyPad::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void XyPad::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void XyPad::mousePressEvent(QMouseEvent* event) {

@@ -126,6 +126,21 @@ void PianoKeys::paintEvent(QPaintEvent*) {
     for (int k : m_player.soundingPianoKeys()) {
         p.drawRoundedRect(keyRect(k).adjusted(1.5, 1.5, -1.5, -1.5), 2, 2);
     }
+    if (hasFocus()) {
+        // The computer keyboard plays from here: a frame round the whole keyboard says so.
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void PianoKeys::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PianoKeys::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void PianoKeys::dragOver(const QPointF& point) {

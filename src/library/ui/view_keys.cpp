@@ -1,9 +1,7 @@
 #include "library/ui/view_keys.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QEvent>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 
 namespace veltrix {
@@ -34,23 +32,40 @@ private:
     std::function<void(int row)> m_entered;
 };
 
+// Tells the moves of the current row that a key press makes, and no others: a click or the
+// window's own choice moves it too.
+class KeyMoves : public QObject {
+public:
+    KeyMoves(QAbstractItemView* view, std::function<void(int row)> chosen)
+        : QObject(view), m_view(view), m_chosen(std::move(chosen)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_view && event->type() == QEvent::KeyPress &&
+            m_view->selectionModel() != nullptr) {
+            // The view handles the key here, once (the application's filters have seen it);
+            // a move of the current row then is the key's.
+            const QModelIndex before = m_view->currentIndex();
+            static_cast<QObject*>(m_view)->event(event);
+            const QModelIndex after = m_view->currentIndex();
+            if (after.isValid() && after.row() != before.row()) {
+                m_chosen(after.row());
+            }
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAbstractItemView* m_view;
+    std::function<void(int row)> m_chosen;
+};
+
 } // namespace
 
 void followKeyboard(QAbstractItemView* view, std::function<void(int row)> chosen) {
-    auto connectModel = [view, chosen = std::move(chosen)] {
-        QItemSelectionModel* selection = view->selectionModel();
-        if (selection == nullptr) {
-            return;
-        }
-        QObject::connect(selection, &QItemSelectionModel::currentRowChanged, view,
-                         [view, chosen](const QModelIndex& current, const QModelIndex&) {
-                             if (current.isValid() && view->hasFocus() &&
-                                 QApplication::mouseButtons() == Qt::NoButton) {
-                                 chosen(current.row());
-                             }
-                         });
-    };
-    connectModel();
+    auto* filter = new KeyMoves(view, std::move(chosen));
+    view->installEventFilter(filter);
 }
 
 void onEnter(QAbstractItemView* view, std::function<void(int row)> entered) {

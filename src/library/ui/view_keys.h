@@ -12,8 +12,8 @@ class QAbstractItemView;
 
 namespace veltrix {
 
-// Calls chosen(row) when the current row moves while the view has the focus and no mouse
-// button is down (the arrow, page and Home/End keys); clicks stay with the window's own signal.
+// Calls chosen(row) when a key (arrow, page, Home, End) moves the current row; clicks stay
+// with the window's own signal.
 void followKeyboard(QAbstractItemView* view, std::function<void(int row)> chosen);
 
 // Calls entered(row) for Enter or Return on the current row; the key goes no further.

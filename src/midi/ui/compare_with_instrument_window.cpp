@@ -69,10 +69,17 @@ public:
         return parent.isValid() ? 0 : kColumnCount;
     }
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || m_rows == nullptr || !index.isValid()) {
+        const bool spoken = role == Qt::AccessibleTextRole;
+        if ((role != Qt::DisplayRole && !spoken) || m_rows == nullptr || !index.isValid()) {
             return {};
         }
         const SlotDifference& d = (*m_rows)[static_cast<std::size_t>(index.row())];
+        if (spoken) {
+            // The whole row in one sentence: "A001, Editor Fat Bass, Veltrix Fat Bass 2, ...".
+            return QStringLiteral("%1, Editor %2, Veltrix %3, %4")
+                .arg(QString::fromStdString(describeFetchItem(d.item)), trimmed(d.editorName),
+                     trimmed(d.instrumentName), QString::fromStdString(differenceText(d)));
+        }
         switch (index.column()) {
         case kSlotColumn:
             return QString::fromStdString(describeFetchItem(d.item));
@@ -115,10 +122,10 @@ CompareWithInstrumentWindow::CompareWithInstrumentWindow(
     m_what = new QComboBox(this);
     m_what->setObjectName(QStringLiteral("cboCompareWhat"));
     m_what->setToolTip(QStringLiteral("What to fetch from the Veltrix and compare"));
-    m_compare = new QPushButton(QStringLiteral("Compare"), this);
+    m_compare = new QPushButton(QStringLiteral("&Compare"), this);
     m_compare->setObjectName(QStringLiteral("cmdCompare"));
     m_compare->setDefault(true);
-    m_stop = new QPushButton(QStringLiteral("Stop"), this);
+    m_stop = new QPushButton(QStringLiteral("S&top"), this);
     m_stop->setObjectName(QStringLiteral("cmdStop"));
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("prgProgress"));
@@ -130,6 +137,7 @@ CompareWithInstrumentWindow::CompareWithInstrumentWindow(
 
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("grdDifferences"));
+    m_table->setAccessibleName(QStringLiteral("Slots that differ"));
     m_model = new SlotDifferenceModel(m_table);
     m_model->setRows(&m_rows);
     m_table->setModel(m_model);
@@ -141,22 +149,28 @@ CompareWithInstrumentWindow::CompareWithInstrumentWindow(
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->setMinimumHeight(kTableMinimumHeight);
     m_view = new ProgramCompareView(context.catalogue, this);
+    if (auto* tree = m_view->findChild<QWidget*>(QStringLiteral("trvCompare"))) {
+        tree->setAccessibleName(QStringLiteral("Parameters that differ"));
+    }
 
-    m_take = new QPushButton(QStringLiteral("Take From Veltrix"), this);
+    m_take = new QPushButton(QStringLiteral("&Take From Veltrix"), this);
     m_take->setObjectName(QStringLiteral("cmdTake"));
     m_take->setToolTip(QStringLiteral("Put the Veltrix's record of this slot into the editor"));
-    m_send = new QPushButton(QStringLiteral("Send To Veltrix"), this);
+    m_send = new QPushButton(QStringLiteral("&Send To Veltrix"), this);
     m_send->setObjectName(QStringLiteral("cmdSend"));
     m_send->setToolTip(QStringLiteral("Write the editor's record of this slot to the Veltrix"));
-    m_takeAll = new QPushButton(QStringLiteral("Take All From Veltrix"), this);
+    m_takeAll = new QPushButton(QStringLiteral("T&ake All From Veltrix"), this);
     m_takeAll->setObjectName(QStringLiteral("cmdTakeAll"));
-    m_sendAll = new QPushButton(QStringLiteral("Send All To Veltrix"), this);
+    m_sendAll = new QPushButton(QStringLiteral("Se&nd All To Veltrix"), this);
     m_sendAll->setObjectName(QStringLiteral("cmdSendAll"));
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = new QPushButton(QStringLiteral("C&lose"), this);
     close->setObjectName(QStringLiteral("cmdClose"));
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Compare:"), this));
+    auto* whatLabel = new QLabel(QStringLiteral("Compare:"), this);
+    whatLabel->setBuddy(m_what);
+    m_what->setAccessibleName(QStringLiteral("Compare"));
+    top->addWidget(whatLabel);
     top->addWidget(m_what, 1);
     top->addWidget(m_compare);
     top->addWidget(m_stop);

@@ -18,6 +18,8 @@ QTreeWidget* makeList(QWidget* parent, const QString& name) {
     list->setObjectName(name);
     theme::setFontRole(list, theme::Font::Monospace); // message bytes line up in columns
     list->setColumnCount(2);
+    // Hidden, but a screen reader names the columns by them.
+    list->setHeaderLabels({QStringLiteral("No."), QStringLiteral("Message")});
     list->setHeaderHidden(true);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
@@ -41,6 +43,8 @@ SysExMonitorWindow::SysExMonitorWindow(SysExMonitor& monitor, QWidget* parent)
     setWindowTitle(QStringLiteral("Debug Sysex"));
     m_transmitted = makeList(this, QStringLiteral("lstTransmitted"));
     m_received = makeList(this, QStringLiteral("lstReceived"));
+    m_transmitted->setAccessibleName(QStringLiteral("Transmitted Sysex commands"));
+    m_received->setAccessibleName(QStringLiteral("Received Sysex commands"));
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Transmitted Sysex commands"), this), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Received Sysex commands"), this), 0, 1);

@@ -20,6 +20,7 @@
 #include "app/ui/display_text.h"
 #include "app/ui/theme.h"
 #include "editors/ui/close_or_hide.h"
+#include "library/ui/view_keys.h"
 #include "tools/ui/genetics_models.h"
 
 namespace veltrix {
@@ -95,8 +96,10 @@ void GeneticsWindow::build() {
     m_kids->setDragDropMode(QAbstractItemView::DragOnly);
     m_kids->setDefaultDropAction(Qt::CopyAction);
     m_kids->setMinimumWidth(listWidth(this) * 2 + 24);
+    m_kids->setAccessibleName(QStringLiteral("The Kids"));
     connect(m_kids, &QListView::clicked, this,
             [this](const QModelIndex& i) { selectKid(i.row()); });
+    followKeyboard(m_kids, [this](int row) { selectKid(row); });
     kidsColumn->addWidget(m_kids, 1);
     lists->addLayout(kidsColumn, 1);
 
@@ -105,6 +108,7 @@ void GeneticsWindow::build() {
     auto* toTop = new QPushButton(QStringLiteral("<<"), this);
     toTop->setObjectName(QStringLiteral("cmdToTop"));
     toTop->setToolTip(QStringLiteral("Move to Top Offspring"));
+    toTop->setAccessibleName(toTop->toolTip());
     // The kids stand left of the list; the arrows say where a kid goes: into the list.
     connect(toTop, &QPushButton::clicked, this, [this] { moveToTopOffspring(); });
     middle->addWidget(toTop);
@@ -132,8 +136,10 @@ void GeneticsWindow::build() {
     m_topList->setContextMenuPolicy(Qt::CustomContextMenu);
     // The record a drag from here carries is the one pressed, whatever happens after.
     m_topList->viewport()->installEventFilter(this);
+    m_topList->setAccessibleName(QStringLiteral("Top Offspring"));
     connect(m_topList, &QListView::clicked, this,
             [this](const QModelIndex& i) { selectTopOffspring(i.row()); });
+    followKeyboard(m_topList, [this](int row) { selectTopOffspring(row); });
     connect(m_topList, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
         m_fileMenu->popup(m_topList->viewport()->mapToGlobal(at));
     });
@@ -143,18 +149,24 @@ void GeneticsWindow::build() {
 
     buildMenus();
     auto* commands = new QHBoxLayout();
-    const std::array<std::pair<const char*, const char*>, 4> rules = {{
-        {"Mix", "Randomly mix parent parameters"},
-        {"Morph", "Blend from mother to father"},
-        {"Mutate", "Randomly mix from range between parent parameters"},
-        {"Random", "Randomly mix from range between parent parameters"},
+    // Captions with their access keys, names and tooltips.
+    struct Rule {
+        const char* caption;
+        const char* name;
+        const char* tip;
+    };
+    const std::array<Rule, 4> rules = {{
+        {"&Mix", "Mix", "Randomly mix parent parameters"},
+        {"Mor&ph", "Morph", "Blend from mother to father"},
+        {"Mu&tate", "Mutate", "Randomly mix from range between parent parameters"},
+        {"&Random", "Random", "Randomly mix from range between parent parameters"},
     }};
     const std::array<BreedRule, 4> ruleOf = {BreedRule::Mix, BreedRule::Morph, BreedRule::Mutate,
                                              BreedRule::Random};
     for (std::size_t r = 0; r < rules.size(); ++r) {
-        auto* b = new QPushButton(QString::fromLatin1(rules[r].first), this);
-        b->setObjectName(QStringLiteral("cmd") + QString::fromLatin1(rules[r].first));
-        b->setToolTip(QString::fromLatin1(rules[r].second));
+        auto* b = new QPushButton(QString::fromLatin1(rules[r].caption), this);
+        b->setObjectName(QStringLiteral("cmd") + QString::fromLatin1(rules[r].name));
+        b->setToolTip(QString::fromLatin1(rules[r].tip));
         const BreedRule rule = ruleOf[r];
         connect(b, &QPushButton::clicked, this, [this, rule] { breedKids(rule); });
         commands->addWidget(b);
@@ -172,12 +184,12 @@ void GeneticsWindow::build() {
     commands->addWidget(m_autoAudition);
     commands->addWidget(m_autoWrite);
     commands->addSpacing(12);
-    auto* wizard = new QPushButton(QStringLiteral("Seqencer Wiz"), this);
+    auto* wizard = new QPushButton(QStringLiteral("Seqencer &Wiz"), this);
     wizard->setObjectName(QStringLiteral("cmdSeqWiz"));
     wizard->setToolTip(QStringLiteral("Assign Seqencer settings from Mommy to Kids"));
     wizard->setMenu(m_wizardMenu);
     commands->addWidget(wizard);
-    auto* file = new QPushButton(QStringLiteral("File"), this);
+    auto* file = new QPushButton(QStringLiteral("&File"), this);
     file->setObjectName(QStringLiteral("cmdFile"));
     file->setMenu(m_fileMenu);
     commands->addWidget(file);
@@ -185,11 +197,13 @@ void GeneticsWindow::build() {
     m_rename = new QLineEdit(this);
     m_rename->setObjectName(QStringLiteral("txtRename"));
     m_rename->setToolTip(QStringLiteral("Rename All Kids"));
+    m_rename->setAccessibleName(m_rename->toolTip());
     m_rename->setMaxLength(kRenameStemLength);
     m_rename->setFixedWidth(
         m_rename->fontMetrics().horizontalAdvance(QString(15, QLatin1Char('M'))));
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(QStringLiteral("O&K"), this);
     ok->setObjectName(QStringLiteral("cmdRename"));
+    ok->setAccessibleName(QStringLiteral("Rename All Kids OK"));
     connect(ok, &QPushButton::clicked, this, [this] { renameAllKids(m_rename->text()); });
     connect(m_rename, &QLineEdit::returnPressed, this, [this] { renameAllKids(m_rename->text()); });
     commands->addWidget(m_rename);
@@ -211,6 +225,9 @@ QWidget* GeneticsWindow::buildParent(int parent) {
         const QString letter(QLatin1Char(static_cast<char>('A' + b)));
         auto* button = new QPushButton(letter, box);
         button->setObjectName(QStringLiteral("cmd%1Bank_%2").arg(who, letter));
+        button->setAccessibleName(
+            (parent == kMother ? QStringLiteral("Mommy bank ") : QStringLiteral("Daddy bank ")) +
+            letter);
         button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 12);
         connect(button, &QPushButton::clicked, this,
                 [this, parent, b] { showParentBank(parent, b); });
@@ -224,8 +241,10 @@ QWidget* GeneticsWindow::buildParent(int parent) {
                                                                     : QStringLiteral("Daddy")));
     list->setModel(model);
     list->setFixedWidth(listWidth(this));
+    list->setAccessibleName(parent == kMother ? QStringLiteral("Mommy") : QStringLiteral("Daddy"));
     connect(list, &QListView::clicked, this,
             [this, parent](const QModelIndex& i) { selectParent(parent, i.row()); });
+    followKeyboard(list, [this, parent](int row) { selectParent(parent, row); });
     column->addWidget(list, 1);
     m_parentModels[static_cast<std::size_t>(parent)] = model;
     m_parentLists[static_cast<std::size_t>(parent)] = list;
@@ -248,7 +267,7 @@ QWidget* GeneticsWindow::buildExclusions() {
         checks->addWidget(check, group / kGroupColumns, group % kGroupColumns);
         m_groupBoxes.push_back(check);
     }
-    auto* reset = new QPushButton(QStringLiteral("Reset"), box);
+    auto* reset = new QPushButton(QStringLiteral("R&eset"), box);
     reset->setObjectName(QStringLiteral("cmdReset"));
     reset->setToolTip(QStringLiteral("Reset Exclude Filters"));
     connect(reset, &QPushButton::clicked, this, [this] { resetExclusions(); });
@@ -267,9 +286,12 @@ QWidget* GeneticsWindow::buildExclusions() {
     m_exclusionGrid->horizontalHeader()->setStretchLastSection(true);
     m_exclusionGrid->resizeColumnsToContents();
     m_exclusionGrid->setMinimumWidth(listWidth(this) + 80);
-    m_exclusionGrid->setToolTip(QStringLiteral("Click a row to exclude or include one parameter"));
+    m_exclusionGrid->setToolTip(
+        QStringLiteral("Click a row or press Enter to exclude or include one parameter"));
+    m_exclusionGrid->setAccessibleName(QStringLiteral("Excluded parameters"));
     connect(m_exclusionGrid, &QTableView::clicked, this,
             [this](const QModelIndex& i) { toggleExcluded(i.row()); });
+    onEnter(m_exclusionGrid, [this](int row) { toggleExcluded(row); });
     row->addWidget(m_exclusionGrid, 1);
     return box;
 }

@@ -84,7 +84,7 @@ void MorpherWindow::build(int controller, int channel) {
     outer->addWidget(m_caption);
 
     auto* slideRow = new QHBoxLayout();
-    auto* get = new QPushButton(QStringLiteral("Get"), this);
+    auto* get = new QPushButton(QStringLiteral("&Get"), this);
     get->setObjectName(QStringLiteral("cmdGet"));
     get->setToolTip(QStringLiteral("Apply current Program as a Morph base"));
     connect(get, &QPushButton::clicked, this, [this] { Get(); });
@@ -134,14 +134,14 @@ void MorpherWindow::build(int controller, int channel) {
     outer->addLayout(programRow);
 
     auto* buttons = new QHBoxLayout();
-    m_addToLib = new QPushButton(QStringLiteral("Add to Lib"), this);
+    m_addToLib = new QPushButton(QStringLiteral("&Add to Lib"), this);
     m_addToLib->setObjectName(QStringLiteral("cmdAddToLib"));
     m_addToLib->setToolTip(QStringLiteral("Add the current result to librarianto Lib"));
     connect(m_addToLib, &QPushButton::clicked, this, [this] { addToLibrary(); });
-    auto* more = new QPushButton(QStringLiteral("More"), this);
+    auto* more = new QPushButton(QStringLiteral("&More"), this);
     more->setObjectName(QStringLiteral("cmdMore"));
     connect(more, &QPushButton::clicked, this, [this] { setExpanded(true); });
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("cmdClose"));
     connect(close, &QPushButton::clicked, this, [this] {
         setExpanded(false);
@@ -203,7 +203,7 @@ void MorpherWindow::build(int controller, int channel) {
     controllerRow->addWidget(m_controller, 1);
     controllerRow->addWidget(m_channel);
     grid->addLayout(controllerRow, row, 0, 1, 2);
-    auto* hideButton = new QPushButton(QStringLiteral("Hide"), m_options);
+    auto* hideButton = new QPushButton(QStringLiteral("&Hide"), m_options);
     hideButton->setObjectName(QStringLiteral("cmdHide"));
     connect(hideButton, &QPushButton::clicked, this, [this] { setExpanded(false); });
     grid->addWidget(hideButton, row + 1, 0, 1, 2, Qt::AlignRight);
