@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/ui/accessibility.h"
 #include "app/ui/announcer.h"
 #include "app/ui/label_place.h"
 #include "midi/bulk_pacing.h"
@@ -57,6 +58,9 @@ BulkTransferWindow::BulkTransferWindow(const QString& objectName, const QString&
     m_pacing->setRange(kPacingMinimum, kPacingMaximum);
     m_pacing->setToolTip(tip);
     m_pacing->setAccessibleName(tip); // what it sets; its label says the time
+    // A screen reader says the time as the label shows it, not the slider's number.
+    accessibility::setSliderValueText(
+        m_pacing, [](int value) { return QString::fromStdString(pacingLabel(value)); });
     m_pacingLabel = new QLabel(this);
     m_pacingLabel->setObjectName(QStringLiteral("lblPacing"));
     m_pacingLabel->setMinimumWidth(kPacingLabelWidth);
