@@ -76,6 +76,7 @@ WriteDialog::WriteDialog(Kind kind, EditorContext& context, Stores& stores, QWid
     m_usageLabel->setObjectName(QStringLiteral("lblUsage"));
     m_usage = new QListWidget(this);
     m_usage->setObjectName(QStringLiteral("lstUsage"));
+    m_usage->setAccessibleName(QStringLiteral("Combos using this Program"));
     m_usage->setSelectionMode(QAbstractItemView::NoSelection);
     m_usage->setFixedHeight(m_usage->fontMetrics().height() * kUsageRows);
     const bool usage = showsUsage();
