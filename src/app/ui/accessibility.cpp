@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/ui/theme.h"
 #include "editors/ui/value_field.h"
 
 namespace veltrix::accessibility {
@@ -274,7 +275,8 @@ bool isReachedThrough(const QWidget* widget) {
 }
 
 QColor focusColour(const QWidget* widget) {
-    return widget->palette().color(QPalette::Active, QPalette::Highlight);
+    (void)widget; // one colour per look, the style's focus ring's
+    return theme::colour(theme::Colour::Focus);
 }
 
 void paintFocusMark(QWidget* widget) {
