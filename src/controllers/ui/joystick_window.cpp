@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ui/accessibility.h"
 #include "app/ui/display_text.h"
 #include "app/ui/theme.h"
 #include "controllers/keyboard_player.h"
@@ -108,7 +109,7 @@ void XyPad::paintEvent(QPaintEvent*) {
     }
     if (hasFocus()) {
         // The keyboard is here: a frame inside the pad's edge.
-        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setPen(QPen(accessibility::focusColour(this), 2));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "app/ui/accessibility.h"
 #include "app/ui/theme.h"
 #include "controllers/keyboard_player.h"
 #include "instrument/catalogue.h"
@@ -128,7 +129,7 @@ void PianoKeys::paintEvent(QPaintEvent*) {
     }
     if (hasFocus()) {
         // The computer keyboard plays from here: a frame round the whole keyboard says so.
-        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setPen(QPen(accessibility::focusColour(this), 2));
         p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 }
