@@ -1,5 +1,6 @@
 #include "app/ui/keyboard_routing_filter.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QVariant>
 #include <QWidget>
@@ -100,6 +102,22 @@ bool opensVisibleMenu(const QWidget* widget, const QKeyEvent& key) {
     return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction* a) {
         return a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == pressed;
     });
+}
+
+// Enter on a focused button presses it. Space is the player's (all notes off) in every window,
+// so Enter is the keyboard's way to press a tool button, a switch or a button outside a dialog;
+// a dialog's push buttons already take Enter themselves.
+bool pressFocusedButton(QWidget* w) {
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (button == nullptr || !button->isEnabled()) {
+        return false;
+    }
+    if (const auto* push = qobject_cast<const QPushButton*>(button);
+        push != nullptr && (push->autoDefault() || push->isDefault())) {
+        return false;
+    }
+    button->click();
+    return true;
 }
 
 } // namespace
@@ -271,6 +289,9 @@ bool KeyboardRoutingFilter::eventFilter(QObject* watched, QEvent* event) {
     }
     if (!mods.ctrl && !mods.alt && takesText(widget)) {
         return false;
+    }
+    if (mods.none() && code == vk::kReturn && pressFocusedButton(widget)) {
+        return true;
     }
     return m_router.keyPressed(kind, mods, code, isInPlayWindow(widget));
 }

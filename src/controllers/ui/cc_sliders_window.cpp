@@ -153,9 +153,10 @@ void CcSlidersWindow::showRows() {
         Line& line = m_lines[static_cast<std::size_t>(k)];
         line.caption->setText(displayText(ccSliderRowCaption(m_ctx.catalogue, row)));
         line.controller->setText(displayText(ccSliderControllerText(row)));
-        // A screen reader names the slider by its parameter and the controller it sends.
-        line.slider->setAccessibleName(displayText(m_ctx.catalogue.name(r.parameter)));
-        line.slider->setAccessibleDescription(line.controller->text());
+        // A screen reader names the slider by its parameter and the controller it sends; its
+        // description stays the gestures, as on every slider.
+        line.slider->setAccessibleName(displayText(m_ctx.catalogue.name(r.parameter)) +
+                                       QStringLiteral(", ") + line.controller->text());
         const int value = m_values[static_cast<std::size_t>(row)];
         line.slider->setValue(value);
         line.slider->setToolTip(QStringLiteral("Sends controller %1").arg(r.controller));

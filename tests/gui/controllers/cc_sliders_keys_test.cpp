@@ -23,8 +23,7 @@ TEST_F(Play, CcSliderKeysStepTheValueAndSendTheController) {
     auto* slider = child<QSlider>("sldCC_11", sliders);
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(slider)->text(QAccessible::Name).toStdString(),
-              harness->catalogue().name(16));
-    EXPECT_EQ(slider->accessibleDescription(), "CC# 52");
+              harness->catalogue().name(16) + ", CC# 52");
 
     sliders->activateWindow();
     slider->setFocus();
@@ -47,7 +46,7 @@ TEST_F(Play, CcSliderKeysStepTheValueAndSendTheController) {
         EXPECT_EQ(child<QLabel>("lblValue_11", sliders)->text(), QString::number(s.value));
     }
     sliders->setOffset(0);
-    EXPECT_EQ(slider->accessibleName().toStdString(), harness->catalogue().name(6))
+    EXPECT_EQ(slider->accessibleName().toStdString(), harness->catalogue().name(6) + ", CC# 29")
         << "the name follows the row shown (row 12)";
 }
 

@@ -181,10 +181,10 @@ TEST_F(KeyboardJob, ReceiveChooseASlotAndStepAParameterByKeyboardAlone) {
 // done by keyboard yet: the dialog opens only from its toolbar button, which has no shortcut
 // and no menu item, and Tab goes round the controls of one window of the work area without
 // reaching the toolbar. Enable this test once the action is reachable.
-TEST_F(KeyboardJob, DISABLED_WriteTheProgramBackByKeyboardAlone) {
+TEST_F(KeyboardJob, WriteTheProgramBackByKeyboardAlone) {
     receiveChooseAndStep();
-    // The Write Program dialog: Tab to its toolbar button, Space; in the dialog A005 is the
-    // current slot already, so Enter writes it there.
+    // The Write Program dialog: Ctrl+F10 to the toolbar, Tab to its button, Enter; in the
+    // dialog A005 is the current slot already, so Enter writes it there.
     bool writeShown = false;
     QString chosenSlot;
     whenModalShown(QStringLiteral("writesnd"), [&](QWidget* d) {
@@ -194,13 +194,14 @@ TEST_F(KeyboardJob, DISABLED_WriteTheProgramBackByKeyboardAlone) {
         }
         QTest::keyClick(d->focusWidget() != nullptr ? d->focusWidget() : d, Qt::Key_Return);
     });
+    press(Qt::Key_F10, Qt::ControlModifier);
     ASSERT_TRUE(tabTo(
         [](QWidget* w) {
             return w->objectName() == QStringLiteral("writeS") ||
                    w->accessibleName() == QStringLiteral("Write Program To Veltrix");
         },
         "the Write Program button"));
-    press(Qt::Key_Space);
+    press(Qt::Key_Return);
     ASSERT_TRUE(writeShown);
     backToMain(*main);
     EXPECT_TRUE(chosenSlot.startsWith(QStringLiteral("A005"))) << chosenSlot.toStdString();
@@ -212,7 +213,13 @@ TEST_F(KeyboardJob, DISABLED_WriteTheProgramBackByKeyboardAlone) {
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written[kAttack], kAttackBefore + 3);
     EXPECT_EQ(receivedCount(msg::programDump(0, kSlot, written)), 1) << "A005 not written";
-    EXPECT_EQ(simulator->instrument().program(0, kSlot).data[kAttack], kAttackBefore + 3);
+    // The instrument stores what it received after a while of its own.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return simulator->instrument().program(0, kSlot).data[kAttack] == kAttackBefore + 3;
+        },
+        kReplyWaitMs))
+        << "the instrument holds " << int(simulator->instrument().program(0, kSlot).data[kAttack]);
 }
 
 } // namespace
