@@ -249,8 +249,9 @@ QWidget* ComboEditorWindow::buildExpandedArea() {
         picture->setObjectName(indexed(flag < kPartCount ? "PrgSync" : "SeqSync", part + 1));
         picture->setToolTip(syncTooltip(part));
         picture->setAccessibleName(QStringLiteral("%1 Part %2")
-                                       .arg(flag < kPartCount ? QStringLiteral("Program Edit Sync")
-                                                              : QStringLiteral("Sequencer Edit Sync"))
+                                       .arg(flag < kPartCount
+                                                ? QStringLiteral("Program Edit Sync")
+                                                : QStringLiteral("Sequencer Edit Sync"))
                                        .arg(part + 1));
         picture->setOn(m_programs.partLink(flag));
         connect(picture, &OnOffPicture::clicked, this, [this, flag] { toggleSync(flag); });

@@ -6,8 +6,8 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -230,10 +230,9 @@ std::string joined(const std::string& a, const std::string& b) {
 void ProgramEditorWindow::nameControls() {
     for (const LayoutGroup& group : programEditorGroups()) {
         for (std::size_t column = 0; column < group.columns.size(); ++column) {
-            const std::string prefix =
-                column < group.columnCaptions.size()
-                    ? joined(group.caption, group.columnCaptions[column])
-                    : group.caption;
+            const std::string prefix = column < group.columnCaptions.size()
+                                           ? joined(group.caption, group.columnCaptions[column])
+                                           : group.caption;
             for (const LayoutRow& row : group.columns[column]) {
                 std::string rowCaption;
                 for (const LayoutField& field : row) {

@@ -222,8 +222,8 @@ void ValueField::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const bool activate = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
     if (activate && event->modifiers() == Qt::NoModifier &&
-        (m_gestures & (Gesture::ClickOpensList | Gesture::ClickCycles |
-                       Gesture::ClickOpensWaveEditor))) {
+        (m_gestures &
+         (Gesture::ClickOpensList | Gesture::ClickCycles | Gesture::ClickOpensWaveEditor))) {
         event->accept();
         emit clicked();
         return;

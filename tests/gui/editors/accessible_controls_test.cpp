@@ -79,8 +79,8 @@ TEST(AccessibleControls, ASliderSaysItsValueAsTheWindowShowsIt) {
     slider.setRange(0, 127);
     slider.setValue(24);
     accessibility::setSliderValueText(&slider, [](int v) {
-        static const char* const kNotes[] = {"C", "C#", "D", "D#", "E", "F",
-                                             "F#", "G", "G#", "A", "A#", "B"};
+        static const char* const kNotes[] = {"C",  "C#", "D",  "D#", "E",  "F",
+                                             "F#", "G",  "G#", "A",  "A#", "B"};
         return QStringLiteral("%1%2").arg(QLatin1String(kNotes[v % 12])).arg(v / 12 - 2);
     });
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&slider);

@@ -86,7 +86,7 @@ TEST_F(ProgramEditorKeyboard, EachControlIsNamedByItsGroupAndCaption) {
         {"qSp_18", "Filter Envelope Attack"},
         {"qSv_18", "Filter Envelope Attack"},
         {"qSp_16", "Low-Pass Filter Frequency"},
-        {"qSp_87", "Modulation 1 Destination"}, // a numbered column of its group
+        {"qSp_87", "Modulation 1 Destination"},       // a numbered column of its group
         {"qSp_119", "Controls Velocity Destination"}, // shares its amount's row
         {"qSp_31", "Volume"},                         // the untitled group
         {"qSo_65", "Sync"},
@@ -101,7 +101,8 @@ TEST_F(ProgramEditorKeyboard, EachControlIsNamedByItsGroupAndCaption) {
     }
     // A slider says its value as the field beside it shows it.
     setStored(18, 43);
-    QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(control<QSlider>("qSv", 18));
+    QAccessibleInterface* slider =
+        QAccessible::queryAccessibleInterface(control<QSlider>("qSv", 18));
     EXPECT_EQ(slider->text(QAccessible::Value), control<ValueField>("qSp", 18)->text());
 }
 

@@ -41,9 +41,9 @@ TEST(VirtualKey, PlayerKeysMapToTheirCodes) {
     EXPECT_FALSE(isListNavigationKey(Qt::Key_X));
     // Keys that move between and work controls pass; the player's own keys stay with it.
     const std::pair<int, bool> passes[] = {
-        {Qt::Key_Tab, true},    {Qt::Key_Backtab, true}, {Qt::Key_Return, true},
-        {Qt::Key_Enter, true},  {Qt::Key_Menu, true},    {Qt::Key_Space, false},
-        {Qt::Key_X, false},     {Qt::Key_F2, false},
+        {Qt::Key_Tab, true},   {Qt::Key_Backtab, true}, {Qt::Key_Return, true},
+        {Qt::Key_Enter, true}, {Qt::Key_Menu, true},    {Qt::Key_Space, false},
+        {Qt::Key_X, false},    {Qt::Key_F2, false},
     };
     for (const auto& [key, pass] : passes) {
         EXPECT_EQ(passesToControls(key), pass) << key;

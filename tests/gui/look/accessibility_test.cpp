@@ -4,9 +4,9 @@
 // after the other. A failure names the window, the control's class, object name and role.
 
 #include <QAbstractButton>
-#include <QButtonGroup>
 #include <QAccessible>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QGroupBox>
 #include <QMdiArea>
@@ -244,9 +244,8 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedTakesTheFocusAndTabVisitsE
         }
         if (walkedModals.insert(m).second) {
             modalNames.insert(m->objectName());
-            walkWindow(m->objectName().isEmpty()
-                           ? QString::fromLatin1(m->metaObject()->className())
-                           : m->objectName(),
+            walkWindow(m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className())
+                                                 : m->objectName(),
                        m, faults);
         }
         // Until it has gone: a dialog that ignores one close still ends on a rejection.
