@@ -316,12 +316,3 @@ BENCHMARK(BM_TransmitAllData)
 
 } // namespace
 } // namespace veltrix
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

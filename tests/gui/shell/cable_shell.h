@@ -19,14 +19,7 @@ public:
             received.push_back(message);
             simulator->fromEditor(message);
         });
-        QObject::connect(&messageAnswerer, &QTimer::timeout, [this] {
-            auto* w = qobject_cast<MessageWindow*>(QApplication::activeModalWidget());
-            if (w != nullptr && w->isVisible()) {
-                messages.push_back(w->text().toStdString());
-                w->close();
-            }
-        });
-        messageAnswerer.start(2);
+        answerMessageWindows();
     }
 
     void TearDown() override {

@@ -78,7 +78,11 @@ public:
             received.push_back(message);
             simulator->instrument().receive(message);
         });
-        // Start-up and the port layer may tell the user something; answer it and keep it.
+        answerMessageWindows();
+    }
+
+    // Start-up and the port layer may tell the user something; answer it and keep it.
+    void answerMessageWindows() {
         QObject::connect(&messageAnswerer, &QTimer::timeout, [this] {
             auto* w = qobject_cast<MessageWindow*>(QApplication::activeModalWidget());
             if (w != nullptr && w->isVisible()) {
