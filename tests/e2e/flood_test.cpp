@@ -387,6 +387,15 @@ TEST(MidiFloodOverJack, TheEditorEndsAsTheSenderKeptItAndSendsNothingBack) {
     runEventsUntil([&] { return !sending; }, std::chrono::seconds(seconds) + kDrainTimeout);
     sender.join();
     runEventsUntil([&] { return tapped.arrived - arrivedBefore >= total; }, kDrainTimeout);
+    // What arrived has reached memory once the hand-offs to the UI thread are delivered and the
+    // incoming queues hold nothing more; on a busy machine that can take longer than any fixed
+    // wait.
+    runEventsUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents();
+            return harness->queues().pendingCount() == 0;
+        },
+        kDrainTimeout);
     runEventsUntil([] { return false; }, 200ms); // the queues' last tick
     probe.stop();
     const long rssAfter = residentBytes();
