@@ -107,12 +107,9 @@ void XyPad::paintEvent(QPaintEvent*) {
         p.drawLine(QPointF(0, m_horizontal->y() * sy),
                    QPointF(m_horizontal->x() * sx, m_horizontal->y() * sy));
     }
-    if (hasFocus()) {
-        // The keyboard is here: a frame inside the pad's edge.
-        p.setPen(QPen(accessibility::focusColour(this), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
+    // With the focus, a frame inside the pad's edge says the keyboard is here.
+    p.end();
+    accessibility::paintFocusMark(this);
 }
 
 void XyPad::focusInEvent(QFocusEvent* event) {

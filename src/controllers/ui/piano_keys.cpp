@@ -127,11 +127,9 @@ void PianoKeys::paintEvent(QPaintEvent*) {
     for (int k : m_player.soundingPianoKeys()) {
         p.drawRoundedRect(keyRect(k).adjusted(1.5, 1.5, -1.5, -1.5), 2, 2);
     }
-    if (hasFocus()) {
-        // The computer keyboard plays from here: a frame round the whole keyboard says so.
-        p.setPen(QPen(accessibility::focusColour(this), 2));
-        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
+    // With the focus, a frame round the whole keyboard says the computer keyboard plays here.
+    p.end();
+    accessibility::paintFocusMark(this);
 }
 
 void PianoKeys::focusInEvent(QFocusEvent* event) {
